@@ -1,0 +1,119 @@
+#include "app/StatusReport.h"
+
+#include "app/Json.h"
+#include "core/Storage.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace quellor {
+
+namespace {
+
+struct AlarmRow {
+    std::string key;
+    std::string time;
+    unsigned weekDays = 0;
+    bool activated = false;
+    std::string title;
+    std::string message;
+    std::string next;
+    long long remaining = 0;
+};
+
+std::string TwoDigitTime(int secondsOfDay)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", secondsOfDay / 3600,
+                  (secondsOfDay % 3600) / 60, secondsOfDay % 60);
+    return buf;
+}
+
+std::string IsoLocal(TimePoint t)
+{
+    LocalTime lt = BreakDownLocal(t);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", lt.year, lt.month, lt.day,
+                  lt.hour, lt.minute, lt.second);
+    return buf;
+}
+
+std::string DaysText(unsigned mask)
+{
+    if (mask == 0)
+        return "once";
+    static const char* const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    std::string text;
+    for (int i = 0; i < 7; ++i) {
+        if (!(mask & (1u << i)))
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += names[i];
+    }
+    return text;
+}
+
+} // namespace
+
+bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& err)
+{
+    IRegistry& registry = device.registry();
+    if (!registry.problem().empty())
+        err << "quellor: " << registry.problem() << '\n';
+
+    CStorage storage(registry, device.clock());
+    std::vector<AlarmRow> rows;
+    const TimePoint now = device.clock().now();
+    LoadReport report = storage.LoadAlarms([&](std::unique_ptr<CAlarm> alarm) {
+        AlarmRow row;
+        row.key = alarm->GetKeyName();
+        row.time = TwoDigitTime(alarm->GetSecondsOfDay());
+        row.weekDays = alarm->GetWeekDays();
+        row.activated = alarm->IsActivated() != 0;
+        row.title = alarm->GetTitle();
+        row.message = alarm->GetMessageText();
+        const TimeSpan remaining = alarm->GetRemainingTime(now);
+        row.remaining = remaining;
+        row.next = IsoLocal(now + remaining);
+        rows.push_back(std::move(row));
+    });
+
+    if (json) {
+        out << "{\"alarms\": [";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const AlarmRow& r = rows[i];
+            out << (i ? ", " : "") << "{\"key\": " << JsonString(r.key)
+                << ", \"time\": " << JsonString(r.time) << ", \"weekDays\": " << r.weekDays
+                << ", \"activated\": " << (r.activated ? "true" : "false")
+                << ", \"title\": " << JsonString(r.title)
+                << ", \"message\": " << JsonString(r.message)
+                << ", \"next\": " << JsonString(r.next) << ", \"remaining\": " << r.remaining
+                << "}";
+        }
+        out << "], \"skippedKeys\": [";
+        for (std::size_t i = 0; i < report.skippedKeys.size(); ++i)
+            out << (i ? ", " : "") << JsonString(report.skippedKeys[i]);
+        out << "]}\n";
+    } else {
+        out << "Quellor on " << device.description() << '\n';
+        if (rows.empty())
+            out << "No alarms are stored.\n";
+        else
+            out << rows.size() << (rows.size() == 1 ? " alarm:\n" : " alarms:\n");
+        for (const AlarmRow& r : rows) {
+            out << "  " << r.time << "  " << DaysText(r.weekDays) << "  "
+                << (r.activated ? "on " : "off") << "  next " << r.next.substr(0, 10) << ' '
+                << r.next.substr(11) << " (in " << FormatRemainingTime(r.remaining) << ")";
+            if (!r.title.empty())
+                out << "  \"" << r.title << '"';
+            out << "  [key " << r.key << "]\n";
+        }
+        for (const std::string& key : report.skippedKeys)
+            out << "  Ignored key \"" << key
+                << "\": its name is not the name of an alarm, so it is left as it is.\n";
+    }
+    return registry.problem().empty() || registry.keyExists(RegistryHive::CurrentUser, "");
+}
+
+} // namespace quellor

@@ -1,0 +1,192 @@
+#include "core/Storage.h"
+
+#include "core/Occurrence.h"
+
+namespace quellor {
+
+namespace {
+
+constexpr RegistryHive kHive = kProgramHive;
+
+std::string PlaylistValueName(std::size_t index)
+{
+    return "playlist" + std::to_string(index);
+}
+
+std::size_t CountCharacters(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (char c : utf8) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80)
+            n += b >= 0xF0 ? 2 : 1; // characters outside the BMP take two UTF-16 units
+    }
+    return n;
+}
+
+} // namespace
+
+std::string CStorage::SectionPath(std::string_view section) const
+{
+    std::string path(kRootKey);
+    path += '\\';
+    path += section;
+    return path;
+}
+
+int CStorage::ReadSetting(std::string_view name, int defaultValue)
+{
+    return ReadAlarmInt(kSettingsSection, name, defaultValue);
+}
+
+bool CStorage::WriteSetting(std::string_view name, int value)
+{
+    return WriteAlarmInt(kSettingsSection, name, value);
+}
+
+int CStorage::ReadAlarmInt(std::string_view section, std::string_view name, int defaultValue)
+{
+    const std::string path = SectionPath(section);
+    m_registry.createKey(kHive, path);
+    auto v = m_registry.value(kHive, path, name);
+    // A value of another type is as good as missing.
+    if (!v || v->type != RegistryType::Number)
+        return defaultValue;
+    return static_cast<int>(v->number);
+}
+
+std::string CStorage::ReadAlarmString(std::string_view section, std::string_view name,
+                                      std::string_view defaultValue)
+{
+    const std::string path = SectionPath(section);
+    m_registry.createKey(kHive, path);
+    auto v = m_registry.value(kHive, path, name);
+    if (!v || v->type != RegistryType::String)
+        return std::string(defaultValue);
+    return v->text;
+}
+
+bool CStorage::WriteAlarmInt(std::string_view section, std::string_view name, int value)
+{
+    const std::string path = SectionPath(section);
+    return m_registry.createKey(kHive, path) &&
+           m_registry.setValue(kHive, path, name,
+                               RegistryValue::fromNumber(static_cast<std::uint32_t>(value)));
+}
+
+bool CStorage::WriteAlarmString(std::string_view section, std::string_view name,
+                                std::string_view value)
+{
+    const std::string path = SectionPath(section);
+    return m_registry.createKey(kHive, path) &&
+           m_registry.setValue(kHive, path, name, RegistryValue::fromText(std::string(value)));
+}
+
+bool CStorage::SaveAlarm(const CAlarm& alarm)
+{
+    const std::string section = alarm.GetKeyName();
+    RegistryTransaction transaction(m_registry);
+    bool ok = WriteAlarmInt(section, "activated", alarm.IsActivated());
+    ok = WriteAlarmString(section, "message", alarm.GetMessageText()) && ok;
+    ok = WriteAlarmInt(section, "random", alarm.GetRandom()) && ok;
+    ok = WriteAlarmInt(section, "snooze", alarm.GetSnooze()) && ok;
+    ok = WriteAlarmInt(section, "forceVolume", alarm.GetForceVolume()) && ok;
+    ok = WriteAlarmInt(section, "volume", alarm.GetVolume()) && ok;
+    ok = WriteAlarmString(section, "title", alarm.GetTitle()) && ok;
+    ok = WriteAlarmInt(section, "vibrate", alarm.GetVibrate()) && ok;
+    ok = WriteAlarmInt(section, "quiz", alarm.GetQuiz()) && ok;
+
+    StringList playlist;
+    alarm.GetPlaylist(playlist);
+    for (std::size_t i = 0; i < playlist.size(); ++i)
+        ok = WriteAlarmString(section, PlaylistValueName(i), playlist[i]) && ok;
+    // Entries of an earlier, longer playlist stay behind the count, where nothing reads them.
+    ok = WriteAlarmInt(section, "playlistCount", static_cast<int>(playlist.size())) && ok;
+
+    ok = transaction.commit() && ok;
+    return FlushStorage() && ok;
+}
+
+bool CStorage::DeleteAlarmKey(const CAlarm& alarm)
+{
+    bool ok = m_registry.deleteKey(kHive, SectionPath(alarm.GetKeyName()));
+    return FlushStorage() && ok;
+}
+
+std::vector<std::string> CStorage::EnumerateAlarmKeys()
+{
+    std::vector<std::string> names;
+    auto subkeys = m_registry.subkeys(kHive, kRootKey);
+    if (!subkeys)
+        return names;
+    for (std::string& name : *subkeys) {
+        // A name longer than the enumeration's buffer is a failure at that index: skipped.
+        if (CountCharacters(name) > kMaxKeyNameCharacters)
+            continue;
+        if (name == kSettingsSection)
+            continue;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+LoadReport CStorage::LoadAlarms(const AlarmSink& insert)
+{
+    LoadReport report;
+    // One transaction for the whole load: it sees one consistent state even while another
+    // process saves, and it spares every read a check for changes.
+    RegistryTransaction snapshot(m_registry);
+    const TimePoint now = m_clock.now();
+    const LocalTime local = BreakDownLocal(now);
+    const CivilDate today{local.year, local.month, local.day};
+    for (const std::string& name : EnumerateAlarmKeys()) {
+        auto parts = ParseKeyName(name);
+        if (!parts) {
+            report.skippedKeys.push_back(name);
+            continue;
+        }
+        auto alarm = std::make_unique<CAlarm>(now);
+        alarm->SetTimeOnDate(today, parts->secondsOfDay);
+        alarm->SetWeekDays(static_cast<std::uint8_t>(parts->weekDays));
+
+        alarm->SetActivated(ReadAlarmInt(name, "activated", 0));
+        alarm->SetMessageText(ReadAlarmString(name, "message", ""));
+        alarm->SetRandom(ReadAlarmInt(name, "random", 0));
+        alarm->SetSnooze(ReadAlarmInt(name, "snooze", 0));
+        alarm->SetVolume(ReadAlarmInt(name, "volume", 50));
+        alarm->SetForceVolume(ReadAlarmInt(name, "forceVolume", 0));
+        alarm->SetTitle(ReadAlarmString(name, "title", ""));
+        alarm->SetVibrate(ReadAlarmInt(name, "vibrate", 0));
+        alarm->SetQuiz(ReadAlarmInt(name, "quiz", 5));
+
+        // Read from the last entry down, each put in front, so the list ends in stored order.
+        // A damaged count is held to the number of values the key has: a negative one gives an
+        // empty playlist, a huge one no more entries than could have been stored.
+        int count = ReadAlarmInt(name, "playlistCount", 0);
+        if (count > 0) {
+            const std::size_t stored = m_registry.values(kHive, SectionPath(name)).size();
+            if (static_cast<std::size_t>(count) > stored)
+                count = static_cast<int>(stored);
+        }
+        StringList playlist;
+        if (count > 0)
+            playlist.reserve(static_cast<std::size_t>(count));
+        for (int i = count - 1; i >= 0; --i)
+            playlist.insert(
+                playlist.begin(),
+                ReadAlarmString(name, PlaylistValueName(static_cast<std::size_t>(i)), ""));
+        alarm->SetPlaylist(playlist);
+
+        insert(std::move(alarm));
+        ++report.loaded;
+    }
+    snapshot.commit();
+    return report;
+}
+
+bool CStorage::FlushStorage()
+{
+    return m_registry.flush();
+}
+
+} // namespace quellor

@@ -1,0 +1,689 @@
+#include "platform/common/SqliteRegistry.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace quellor {
+
+namespace {
+
+// "QULR": marks a database as ours, so that a foreign file is never taken for a registry.
+constexpr int kApplicationId = 0x51554C52;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 15000;
+constexpr std::size_t kMaxKeyNameLength = 255;
+
+std::int64_t hiveId(RegistryHive hive)
+{
+    return hive == RegistryHive::CurrentUser ? 1 : 2;
+}
+
+char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Splits a hive-relative path. An empty path names the hive itself; an empty name between two
+// separators, a name with a NUL or an over-long name make the whole path malformed.
+bool splitPath(std::string_view path, std::vector<std::string_view>& parts)
+{
+    parts.clear();
+    if (path.empty())
+        return true;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = path.find('\\', start);
+        std::string_view part = path.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part.empty() || part.size() > kMaxKeyNameLength * 4 ||
+            part.find('\0') != std::string_view::npos)
+            return false;
+        std::size_t characters = 0;
+        for (char c : part)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++characters;
+        if (characters > kMaxKeyNameLength)
+            return false;
+        parts.push_back(part);
+        if (end == std::string_view::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+std::string timestampForFileName()
+{
+    std::time_t t = std::time(nullptr);
+    char buf[32] = "unknown";
+    if (std::tm* tm = std::localtime(&t))
+        std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", tm);
+    return buf;
+}
+
+} // namespace
+
+bool SqliteRegistry::CaseLess::operator()(std::string_view a, std::string_view b) const
+{
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = foldAscii(a[i]), y = foldAscii(b[i]);
+        if (x != y)
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+    return a.size() < b.size();
+}
+
+SqliteRegistry::SqliteRegistry(const std::string& path)
+{
+    open(path);
+}
+
+SqliteRegistry::~SqliteRegistry()
+{
+    while (m_transactionDepth > 0)
+        rollbackTransaction();
+    close();
+}
+
+void SqliteRegistry::close()
+{
+    for (auto& [sql, stmt] : m_statements)
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool SqliteRegistry::open(const std::string& path)
+{
+    std::string error;
+    if (path.empty() || path == ":memory:") {
+        if (openFile(":memory:", error))
+            return true;
+        m_problem = "The settings store could not be created in memory: " + error;
+        return false;
+    }
+
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty() && !std::filesystem::exists(parent, ec)) {
+        std::filesystem::create_directories(parent, ec);
+        std::filesystem::permissions(parent, std::filesystem::perms::owner_all, ec);
+    }
+
+    if (openFile(path, error))
+        return true;
+    close();
+
+    // Only a file that SQLite itself calls damaged, or one that is not ours, is moved aside.
+    // Anything else (no permission, full disk, a locked file) leaves the file alone.
+    if (error.rfind("damaged:", 0) == 0) {
+        moveAsideDamaged(path, error.substr(8));
+        std::string second;
+        if (openFile(path, second))
+            return true;
+        close();
+        m_problem += " A new settings store could not be created either: " + second;
+        return false;
+    }
+    m_problem = "The settings store " + path + " cannot be used: " + error +
+                ". Settings and alarms cannot be read or saved.";
+    return false;
+}
+
+bool SqliteRegistry::openFile(const std::string& path, std::string& error)
+{
+    int rc =
+        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)
+            error = "damaged:" + error;
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    return setUpSchema(error);
+}
+
+bool SqliteRegistry::setUpSchema(std::string& error)
+{
+    auto fail = [&](bool damaged) {
+        int code = sqlite3_errcode(m_db) & 0xFF;
+        error = sqlite3_errmsg(m_db);
+        if (damaged || code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            error = "damaged:" + error;
+        return false;
+    };
+
+    // Nothing is written before the file is known to be ours and whole, so that a damaged or
+    // foreign file is kept exactly as it was found.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK)
+        return fail(false);
+    int rc = sqlite3_step(st);
+    std::string verdict =
+        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW)
+        return fail(false);
+    if (verdict != "ok") {
+        error = "damaged:the integrity check failed (" + verdict + ")";
+        return false;
+    }
+    std::int64_t appId = 0, tables = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &st, nullptr) != SQLITE_OK)
+        return fail(false);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        appId = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_schema", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return fail(false);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        tables = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (appId != kApplicationId && tables != 0) {
+        error = "damaged:the file is not a Quellor settings store";
+        return false;
+    }
+
+    // WAL lets a reader and a writer in two processes work at once; FULL makes every commit
+    // durable before it returns.
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
+        return fail(false);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW)
+        return fail(false);
+    if (!exec("PRAGMA synchronous=FULL"))
+        return fail(false);
+
+    if (!exec("BEGIN IMMEDIATE"))
+        return fail(false);
+    auto rollbackAndFail = [&](bool damaged) {
+        bool r = fail(damaged);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return r;
+    };
+    // Two processes may create the store at the same moment; look again inside the lock.
+    appId = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &st, nullptr) != SQLITE_OK)
+        return rollbackAndFail(false);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        appId = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (appId != kApplicationId) {
+        const char* schema =
+            "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
+            " name TEXT NOT NULL COLLATE NOCASE, UNIQUE(parent, name));"
+            "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
+            " type INTEGER NOT NULL, data NOT NULL, PRIMARY KEY(key, name)) WITHOUT ROWID;"
+            "INSERT INTO keys(id, parent, name) VALUES (1, 0, 'HKEY_CURRENT_USER'),"
+            " (2, 0, 'HKEY_LOCAL_MACHINE');";
+        if (!exec(schema))
+            return rollbackAndFail(false);
+        std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                              "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (!exec(pragmas.c_str()))
+            return rollbackAndFail(false);
+    }
+    if (!exec("COMMIT"))
+        return rollbackAndFail(false);
+    if (!reload()) {
+        error = "damaged:its contents cannot be read";
+        return false;
+    }
+    return true;
+}
+
+void SqliteRegistry::moveAsideDamaged(const std::string& path, const std::string& reason)
+{
+    std::string kept = path + ".damaged-" + timestampForFileName();
+    std::error_code ec;
+    std::filesystem::rename(path, kept, ec);
+    if (ec) {
+        m_problem = "The settings store " + path + " is damaged (" + reason +
+                    ") and could not be moved aside: " + ec.message() + ".";
+        return;
+    }
+    // The write-ahead log belongs to the damaged file; keep it beside it for recovery.
+    std::error_code ignored;
+    if (std::filesystem::exists(path + "-wal", ignored))
+        std::filesystem::rename(path + "-wal", kept + "-wal", ignored);
+    std::filesystem::remove(path + "-shm", ignored);
+    m_problem =
+        "The settings store was damaged (" + reason +
+        "). Quellor started with empty settings and no alarms. The damaged file was kept as " +
+        kept + ".";
+}
+
+sqlite3_stmt* SqliteRegistry::statement(const char* sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        return nullptr;
+    m_statements.emplace(sql, st);
+    return st;
+}
+
+bool SqliteRegistry::exec(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteRegistry::refreshIfChanged()
+{
+    if (!m_db)
+        return false;
+    // Inside a transaction this connection holds the write lock: nobody else can commit, and
+    // the copy was brought up to date when the transaction began.
+    if (m_transactionDepth > 0)
+        return true;
+    sqlite3_stmt* st = statement("PRAGMA data_version");
+    if (!st || sqlite3_step(st) != SQLITE_ROW)
+        return false;
+    std::int64_t version = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    if (version == m_dataVersion)
+        return true;
+    return reload();
+}
+
+bool SqliteRegistry::reload()
+{
+    bool ownTransaction = m_transactionDepth == 0 && sqlite3_get_autocommit(m_db);
+    if (ownTransaction && !exec("BEGIN"))
+        return false;
+    bool ok = true;
+    std::unordered_map<std::int64_t, Node> nodes;
+
+    sqlite3_stmt* st = statement("PRAGMA data_version");
+    std::int64_t version = -1;
+    if (st && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    else
+        ok = false;
+    if (st)
+        sqlite3_reset(st);
+
+    st = ok ? statement("SELECT id, parent, name FROM keys") : nullptr;
+    if (!st)
+        ok = false;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Node n;
+        n.id = sqlite3_column_int64(st, 0);
+        n.parent = sqlite3_column_int64(st, 1);
+        const unsigned char* name = sqlite3_column_text(st, 2);
+        n.name = name ? reinterpret_cast<const char*>(name) : "";
+        nodes.emplace(n.id, std::move(n));
+    }
+    if (rc != SQLITE_DONE)
+        ok = false;
+    if (st)
+        sqlite3_reset(st);
+
+    st = ok ? statement("SELECT key, name, type, data FROM vals") : nullptr;
+    if (!st)
+        ok = false;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto it = nodes.find(sqlite3_column_int64(st, 0));
+        if (it == nodes.end())
+            continue;
+        const unsigned char* name = sqlite3_column_text(st, 1);
+        RegistryValue v;
+        auto type = sqlite3_column_int64(st, 2);
+        if (type == static_cast<std::int64_t>(RegistryType::Number)) {
+            v = RegistryValue::fromNumber(static_cast<std::uint32_t>(sqlite3_column_int64(st, 3)));
+        } else if (type == static_cast<std::int64_t>(RegistryType::String)) {
+            const unsigned char* text = sqlite3_column_text(st, 3);
+            int bytes = sqlite3_column_bytes(st, 3);
+            v = RegistryValue::fromText(
+                text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string());
+        } else {
+            continue; // A type this program never writes: treat it as missing.
+        }
+        it->second.values[name ? reinterpret_cast<const char*>(name) : ""] = std::move(v);
+    }
+    if (rc != SQLITE_DONE)
+        ok = false;
+    if (st)
+        sqlite3_reset(st);
+    if (ownTransaction)
+        exec(ok ? "COMMIT" : "ROLLBACK");
+    if (!ok)
+        return false;
+
+    for (auto& [id, node] : nodes) {
+        if (node.parent == 0)
+            continue;
+        auto parent = nodes.find(node.parent);
+        if (parent != nodes.end() && parent->first != id)
+            parent->second.children[node.name] = id;
+    }
+    m_nodes = std::move(nodes);
+    m_lastFoundId = 0;
+    m_dataVersion = version;
+    return m_nodes.count(1) && m_nodes.count(2);
+}
+
+const SqliteRegistry::Node* SqliteRegistry::findNode(RegistryHive hive, std::string_view path)
+{
+    // Callers read many values of one key in a row; remember the last key found.
+    if (m_lastFoundId != 0 && hive == m_lastFoundHive && path == m_lastFoundPath) {
+        auto it = m_nodes.find(m_lastFoundId);
+        if (it != m_nodes.end())
+            return &it->second;
+    }
+    std::vector<std::string_view>& parts = m_pathParts;
+    if (!splitPath(path, parts))
+        return nullptr;
+    auto it = m_nodes.find(hiveId(hive));
+    if (it == m_nodes.end())
+        return nullptr;
+    const Node* node = &it->second;
+    for (std::string_view part : parts) {
+        auto child = node->children.find(part);
+        if (child == node->children.end())
+            return nullptr;
+        auto next = m_nodes.find(child->second);
+        if (next == m_nodes.end())
+            return nullptr;
+        node = &next->second;
+    }
+    m_lastFoundHive = hive;
+    m_lastFoundPath.assign(path);
+    m_lastFoundId = node->id;
+    return node;
+}
+
+std::int64_t SqliteRegistry::ensureKey(RegistryHive hive, std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    if (!splitPath(path, parts))
+        return 0;
+    std::int64_t id = hiveId(hive);
+    for (std::string_view part : parts) {
+        Node& node = m_nodes.at(id);
+        auto child = node.children.find(part);
+        if (child != node.children.end()) {
+            id = child->second;
+            continue;
+        }
+        sqlite3_stmt* st = statement("INSERT INTO keys(parent, name) VALUES (?, ?)");
+        if (!st)
+            return 0;
+        sqlite3_bind_int64(st, 1, id);
+        sqlite3_bind_text(st, 2, part.data(), static_cast<int>(part.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            sqlite3_reset(st);
+            return 0;
+        }
+        sqlite3_reset(st);
+        Node created;
+        created.id = sqlite3_last_insert_rowid(m_db);
+        created.parent = id;
+        created.name = std::string(part);
+        node.children[created.name] = created.id;
+        id = created.id;
+        m_nodes.emplace(id, std::move(created));
+    }
+    return id;
+}
+
+template <typename F> bool SqliteRegistry::write(F&& body)
+{
+    if (!m_db)
+        return false;
+    if (!beginTransaction())
+        return false;
+    // body() returns false only for a database failure, which dooms the transaction; a request
+    // that is merely refused (a missing key) reports through `refused` and dooms nothing.
+    bool refused = false;
+    if (!body(refused)) {
+        rollbackTransaction();
+        return false;
+    }
+    bool committed = commitTransaction();
+    return committed && !refused;
+}
+
+bool SqliteRegistry::createKey(RegistryHive hive, std::string_view path)
+{
+    if (!m_db)
+        return false;
+    std::vector<std::string_view> parts;
+    if (!splitPath(path, parts))
+        return false;
+    if (refreshIfChanged() && findNode(hive, path))
+        return true;
+    return write([&](bool&) { return ensureKey(hive, path) != 0; });
+}
+
+bool SqliteRegistry::keyExists(RegistryHive hive, std::string_view path)
+{
+    return refreshIfChanged() && findNode(hive, path) != nullptr;
+}
+
+std::optional<std::vector<std::string>> SqliteRegistry::subkeys(RegistryHive hive,
+                                                                std::string_view path)
+{
+    if (!refreshIfChanged())
+        return std::nullopt;
+    const Node* node = findNode(hive, path);
+    if (!node)
+        return std::nullopt;
+    std::vector<std::string> names;
+    names.reserve(node->children.size());
+    for (const auto& [name, id] : node->children)
+        names.push_back(name);
+    return names;
+}
+
+std::optional<RegistryValue> SqliteRegistry::value(RegistryHive hive, std::string_view path,
+                                                   std::string_view name)
+{
+    if (!refreshIfChanged())
+        return std::nullopt;
+    const Node* node = findNode(hive, path);
+    if (!node)
+        return std::nullopt;
+    auto it = node->values.find(name);
+    if (it == node->values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::pair<std::string, RegistryValue>> SqliteRegistry::values(RegistryHive hive,
+                                                                          std::string_view path)
+{
+    std::vector<std::pair<std::string, RegistryValue>> out;
+    if (!refreshIfChanged())
+        return out;
+    if (const Node* node = findNode(hive, path))
+        out.assign(node->values.begin(), node->values.end());
+    return out;
+}
+
+bool SqliteRegistry::setValue(RegistryHive hive, std::string_view path, std::string_view name,
+                              const RegistryValue& value)
+{
+    if (name.find('\0') != std::string_view::npos)
+        return false;
+    if (value.type == RegistryType::String && value.text.find('\0') != std::string::npos)
+        return false;
+    return write([&](bool& refused) {
+        const Node* found = findNode(hive, path);
+        if (!found) {
+            refused = true;
+            return true;
+        }
+        std::int64_t key = found->id;
+        sqlite3_stmt* st =
+            statement("INSERT OR REPLACE INTO vals(key, name, type, data) VALUES (?, ?, ?, ?)");
+        if (!st)
+            return false;
+        sqlite3_bind_int64(st, 1, key);
+        sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 3, static_cast<std::int64_t>(value.type));
+        if (value.type == RegistryType::Number)
+            sqlite3_bind_int64(st, 4, value.number);
+        else
+            sqlite3_bind_text(st, 4, value.text.data(), static_cast<int>(value.text.size()),
+                              SQLITE_TRANSIENT);
+        bool ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        if (!ok)
+            return false;
+        Node& node = m_nodes.at(key);
+        // Keep the first spelling of a name, as the database does.
+        auto it = node.values.find(name);
+        if (it != node.values.end())
+            it->second = value;
+        else
+            node.values.emplace(std::string(name), value);
+        return true;
+    });
+}
+
+bool SqliteRegistry::deleteValue(RegistryHive hive, std::string_view path, std::string_view name)
+{
+    return write([&](bool& refused) {
+        const Node* found = findNode(hive, path);
+        if (!found) {
+            refused = true;
+            return true;
+        }
+        std::int64_t key = found->id;
+        sqlite3_stmt* st = statement("DELETE FROM vals WHERE key = ? AND name = ?");
+        if (!st)
+            return false;
+        sqlite3_bind_int64(st, 1, key);
+        sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        bool ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        if (ok)
+            m_nodes.at(key).values.erase(std::string(name));
+        return ok;
+    });
+}
+
+void SqliteRegistry::collectSubtree(std::int64_t id, std::vector<std::int64_t>& out) const
+{
+    out.push_back(id);
+    auto it = m_nodes.find(id);
+    if (it == m_nodes.end())
+        return;
+    for (const auto& [name, child] : it->second.children)
+        collectSubtree(child, out);
+}
+
+bool SqliteRegistry::deleteKey(RegistryHive hive, std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    if (!splitPath(path, parts) || parts.empty())
+        return false; // A hive itself cannot be deleted.
+    return write([&](bool&) {
+        const Node* found = findNode(hive, path);
+        if (!found)
+            return true;
+        std::int64_t id = found->id, parent = found->parent;
+        std::string name = found->name;
+        std::vector<std::int64_t> ids;
+        collectSubtree(id, ids);
+        sqlite3_stmt* values = statement("DELETE FROM vals WHERE key = ?");
+        sqlite3_stmt* keys = statement("DELETE FROM keys WHERE id = ?");
+        if (!values || !keys)
+            return false;
+        for (std::int64_t k : ids) {
+            sqlite3_reset(values);
+            sqlite3_bind_int64(values, 1, k);
+            sqlite3_reset(keys);
+            sqlite3_bind_int64(keys, 1, k);
+            bool ok = sqlite3_step(values) == SQLITE_DONE && sqlite3_step(keys) == SQLITE_DONE;
+            sqlite3_reset(values);
+            sqlite3_reset(keys);
+            if (!ok)
+                return false;
+        }
+        for (std::int64_t k : ids)
+            m_nodes.erase(k);
+        m_lastFoundId = 0;
+        m_nodes.at(parent).children.erase(name);
+        return true;
+    });
+}
+
+bool SqliteRegistry::beginTransaction()
+{
+    if (!m_db)
+        return false;
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
+        return true;
+    }
+    // The busy timeout makes BEGIN IMMEDIATE wait for another process's write to end. A few more
+    // rounds cover a writer that holds the lock unusually long; only then does the write fail.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            m_transactionFailed = false;
+            const bool fresh = refreshIfChanged();
+            m_transactionDepth = 1;
+            if (!fresh) {
+                exec("ROLLBACK");
+                m_transactionDepth = 0;
+                return false;
+            }
+            return true;
+        }
+        if ((rc & 0xFF) != SQLITE_BUSY)
+            return false;
+    }
+    return false;
+}
+
+bool SqliteRegistry::commitTransaction()
+{
+    if (m_transactionDepth == 0)
+        return false;
+    if (--m_transactionDepth > 0)
+        return !m_transactionFailed;
+    if (!m_transactionFailed && exec("COMMIT"))
+        return true;
+    exec("ROLLBACK");
+    reload();
+    return false;
+}
+
+void SqliteRegistry::rollbackTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth > 0) {
+        m_transactionFailed = true;
+        return;
+    }
+    exec("ROLLBACK");
+    reload();
+}
+
+bool SqliteRegistry::flush()
+{
+    // Every commit is already durable (WAL with full synchronisation).
+    return m_db != nullptr && m_transactionDepth == 0;
+}
+
+} // namespace quellor
