@@ -1,5 +1,6 @@
 #include "core/TimeArithmetic.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -149,8 +150,11 @@ std::string FormatRemainingTime(TimeSpan span)
 {
     // A remaining time is never negative; should one be, write its sign once instead of on
     // every part.
-    if (span < 0)
-        return "-" + FormatRemainingTime(-span);
+    if (span < 0) {
+        std::string text = "-";
+        text += FormatRemainingTime(span == INT64_MIN ? INT64_MAX : -span);
+        return text;
+    }
     char buf[48];
     std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld",
                   static_cast<long long>(SpanDays(span) * 24 + SpanHoursPart(span)),
