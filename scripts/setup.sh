@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    libpulse-dev pulseaudio pulseaudio-utils
+    dbus dbus-daemon xvfb xauth
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-dbusmock
