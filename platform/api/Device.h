@@ -2,6 +2,7 @@
 
 #include "platform/api/Clock.h"
 #include "platform/api/Registry.h"
+#include "platform/api/Screen.h"
 
 #include <string>
 
@@ -15,6 +16,7 @@ public:
 
     virtual IClock& clock() = 0;
     virtual IRegistry& registry() = 0;
+    virtual IScreen& screen() = 0;
 
     // One line for people: which device this is and where it keeps its state.
     virtual std::string description() const = 0;

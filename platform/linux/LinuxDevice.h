@@ -3,6 +3,7 @@
 #include "platform/api/Device.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxScreen.h"
 
 #include <string>
 
@@ -15,6 +16,7 @@ public:
 
     IClock& clock() override { return m_clock; }
     IRegistry& registry() override { return m_registry; }
+    IScreen& screen() override { return m_screen; }
     std::string description() const override;
 
     // $XDG_DATA_HOME/quellor (by default ~/.local/share/quellor).
@@ -24,6 +26,7 @@ private:
     LinuxClock m_clock;
     std::string m_registryPath;
     SqliteRegistry m_registry;
+    LinuxScreen m_screen;
 };
 
 } // namespace quellor

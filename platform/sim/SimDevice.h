@@ -3,6 +3,7 @@
 #include "platform/api/Device.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/sim/SimClock.h"
+#include "platform/sim/SimScreen.h"
 
 #include <string>
 
@@ -18,16 +19,19 @@ public:
 
     IClock& clock() override { return m_clock; }
     IRegistry& registry() override { return m_registry; }
+    IScreen& screen() override { return m_screen; }
     std::string description() const override;
 
     SimClock& simClock() { return m_clock; }
     SqliteRegistry& sqliteRegistry() { return m_registry; }
+    SimScreen& simScreen() { return m_screen; }
     const std::string& folder() const { return m_folder; }
 
 private:
     std::string m_folder;
     SimClock m_clock;
     SqliteRegistry m_registry;
+    SimScreen m_screen;
 };
 
 } // namespace quellor
