@@ -1,0 +1,22 @@
+#pragma once
+
+namespace quellor {
+
+class CDialog;
+
+// Runs a dialog's modal loop: the call returns when the dialog has ended, with its result.
+// The program runs real loops (ExecModalRunner); tests script what happens inside each run
+// (ScriptedModalRunner) and never wait.
+class ModalRunner {
+public:
+    virtual ~ModalRunner() = default;
+    virtual int run(CDialog& dialog) = 0;
+};
+
+// Qt's modal event loop.
+class ExecModalRunner final : public ModalRunner {
+public:
+    int run(CDialog& dialog) override;
+};
+
+} // namespace quellor

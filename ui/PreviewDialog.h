@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/Dialog.h"
+#include "app/ScreenShape.h"
+
+#include <QBrush>
+
+#include <cstdint>
+#include <vector>
+
+namespace quellor {
+
+// A window made from any dialog template, in the configured colours, that follows the screen's
+// shape through its shape templates as the principal windows do. It shows what a template
+// looks like before (or without) the window that uses it, and it is the test bench of the window
+// services: it records every layout and every timer message it gets.
+class CPreviewDialog : public CDialog {
+    Q_OBJECT
+public:
+    // A principal window's templates: created from the one it names, laid out by shape.
+    CPreviewDialog(const ShapeTemplates& templates, WindowContext& context,
+                   QWidget* parent = nullptr);
+    // Any other template: no relayout.
+    CPreviewDialog(int templateId, WindowContext& context, QWidget* parent = nullptr);
+
+    // The template of each layout, in order.
+    const std::vector<int>& layouts() const { return m_layouts; }
+    // The result of the last relayout.
+    bool lastLayoutOk() const { return m_lastLayoutOk; }
+    // The id of each timer message, in order.
+    const std::vector<int>& timerMessages() const { return m_timerMessages; }
+
+protected:
+    void DeclareMessageMap(MessageMap& map) override;
+
+private:
+    void OnSize();
+    void OnTimer(int id);
+
+    ShapeTemplates m_templates;
+    bool m_follows;
+    std::uint32_t m_bgColor;
+    QBrush m_bgBrush;
+    std::vector<int> m_layouts;
+    std::vector<int> m_timerMessages;
+    bool m_lastLayoutOk = false;
+};
+
+} // namespace quellor
