@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/api/Clock.h"
+#include "platform/api/Notifications.h"
 #include "platform/api/Registry.h"
+#include "platform/api/Shell.h"
+#include "platform/api/SystemPower.h"
 
 #include <string>
 
@@ -15,6 +18,13 @@ public:
 
     virtual IClock& clock() = 0;
     virtual IRegistry& registry() = 0;
+    virtual INotifications& notifications() = 0;
+    virtual IShell& shell() = 0;
+    virtual ISystemPower& systemPower() = 0;
+
+    // A folder private to this user for the files of the running program (instance lock and
+    // socket); created when asked for.
+    virtual std::string runtimeFolder() = 0;
 
     // One line for people: which device this is and where it keeps its state.
     virtual std::string description() const = 0;

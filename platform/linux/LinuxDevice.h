@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/api/Device.h"
+#include "platform/common/FileShell.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/linux/LinuxClock.h"
+#include "platform/linux/ScreenSaverPower.h"
 
+#include <memory>
 #include <string>
 
 namespace quellor {
@@ -15,15 +18,25 @@ public:
 
     IClock& clock() override { return m_clock; }
     IRegistry& registry() override { return m_registry; }
+    INotifications& notifications() override;
+    IShell& shell() override { return m_shell; }
+    ISystemPower& systemPower() override { return m_power; }
+    std::string runtimeFolder() override;
     std::string description() const override;
 
     // $XDG_DATA_HOME/quellor (by default ~/.local/share/quellor).
     static std::string dataFolder();
+    // $XDG_CONFIG_HOME/autostart (by default ~/.config/autostart).
+    static std::string autostartFolder();
 
 private:
     LinuxClock m_clock;
     std::string m_registryPath;
     SqliteRegistry m_registry;
+    // Made on first use, so that commands which never schedule never touch the bus.
+    std::unique_ptr<INotifications> m_notifications;
+    FileShell m_shell;
+    ScreenSaverPower m_power;
 };
 
 } // namespace quellor

@@ -1,12 +1,44 @@
 #include "platform/sim/SimDevice.h"
 
+#include "platform/common/RuntimeFolder.h"
+
+#include <filesystem>
+#include <stdlib.h>
+
 namespace quellor {
 
-SimDevice::SimDevice() : m_clock(0), m_registry(":memory:") {}
+namespace {
+
+std::string MakeScratchFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quellor-sim-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+} // namespace
+
+SimDevice::SimDevice()
+    : m_scratch(MakeScratchFolder()), m_clock(0), m_registry(":memory:"),
+      m_shell(m_scratch + "/autostart")
+{}
 
 SimDevice::SimDevice(const std::string& folder)
-    : m_folder(folder), m_clock(SimClock::inFolder(folder)), m_registry(folder + "/registry.db")
+    : m_folder(folder), m_clock(SimClock::inFolder(folder)), m_registry(folder + "/registry.db"),
+      m_notifications(folder), m_shell(folder + "/autostart"), m_power(folder)
 {}
+
+SimDevice::~SimDevice()
+{
+    if (!m_scratch.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_scratch, ec);
+    }
+}
+
+std::string SimDevice::runtimeFolder()
+{
+    return EnsurePrivateFolder((m_folder.empty() ? m_scratch : m_folder) + "/run");
+}
 
 std::string SimDevice::description() const
 {
