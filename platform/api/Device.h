@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/api/Clock.h"
+#include "platform/api/Locale.h"
 #include "platform/api/Registry.h"
 
 #include <string>
@@ -15,6 +16,7 @@ public:
 
     virtual IClock& clock() = 0;
     virtual IRegistry& registry() = 0;
+    virtual ILocale& locale() = 0;
 
     // One line for people: which device this is and where it keeps its state.
     virtual std::string description() const = 0;

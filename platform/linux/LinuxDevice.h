@@ -3,6 +3,7 @@
 #include "platform/api/Device.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxLocale.h"
 
 #include <string>
 
@@ -15,6 +16,7 @@ public:
 
     IClock& clock() override { return m_clock; }
     IRegistry& registry() override { return m_registry; }
+    ILocale& locale() override { return m_locale; }
     std::string description() const override;
 
     // $XDG_DATA_HOME/quellor (by default ~/.local/share/quellor).
@@ -24,6 +26,7 @@ private:
     LinuxClock m_clock;
     std::string m_registryPath;
     SqliteRegistry m_registry;
+    LinuxLocale m_locale;
 };
 
 } // namespace quellor

@@ -5,7 +5,8 @@ namespace quellor {
 SimDevice::SimDevice() : m_clock(0), m_registry(":memory:") {}
 
 SimDevice::SimDevice(const std::string& folder)
-    : m_folder(folder), m_clock(SimClock::inFolder(folder)), m_registry(folder + "/registry.db")
+    : m_folder(folder), m_clock(SimClock::inFolder(folder)), m_registry(folder + "/registry.db"),
+      m_locale(SimLocale::fromFolder(folder))
 {}
 
 std::string SimDevice::description() const
