@@ -43,8 +43,7 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& 
                      SingleInstance* instance)
 {
     const StartCommand command = ClassifyCommandLine(commandLine);
-    // Languages come with the locale service; until then the device default is English.
-    CQuellorApp app(device, [] { return 0; });
+    CQuellorApp app(device);
     if (command.kind == StartCommand::Kind::Reinit) {
         // No window and no display needed: reschedule and end.
         QCoreApplication core(argc, argv);

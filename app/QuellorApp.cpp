@@ -1,12 +1,12 @@
 #include "app/QuellorApp.h"
 
+#include "app/Localization.h"
 #include "core/Scheduler.h"
 
 namespace quellor {
 
-CQuellorApp::CQuellorApp(IDevice& device, std::function<int()> deviceLanguageOffset)
-    : m_device(device), m_storage(device.registry(), device.clock()),
-      m_deviceLanguageOffset(std::move(deviceLanguageOffset))
+CQuellorApp::CQuellorApp(IDevice& device)
+    : m_device(device), m_storage(device.registry(), device.clock())
 {}
 
 void CQuellorApp::RescheduleAll()
@@ -28,10 +28,9 @@ bool CQuellorApp::StartUp(const std::string& commandLine,
     if (command.kind == StartCommand::Kind::User)
         RescheduleAll();
 
-    // Written back at once, so that the setting exists from the first start on.
-    m_languageOffset = m_storage.ReadSetting(kSettingLanguage,
-                                             m_deviceLanguageOffset ? m_deviceLanguageOffset() : 0);
-    m_storage.WriteSetting(kSettingLanguage, m_languageOffset);
+    // Read with the device's language as the default and written back at once, so that the
+    // setting exists from the first start on.
+    m_languageOffset = LoadLanguageOffset(m_storage, m_device.locale());
     m_bgColor = static_cast<std::uint32_t>(m_storage.ReadSetting(kSettingBgColor, kDefaultBgColor));
 
     InstallStartupShortcut(m_device.shell());

@@ -14,8 +14,7 @@ namespace quellor {
 // offset and the background colour) and runs the start-up.
 class CQuellorApp {
 public:
-    // `deviceLanguageOffset` gives the language offset that the device's own language implies.
-    CQuellorApp(IDevice& device, std::function<int()> deviceLanguageOffset);
+    explicit CQuellorApp(IDevice& device);
 
     int GetLanguageOffset() const { return m_languageOffset; }
     void SetLanguageOffset(int offset) { m_languageOffset = offset; }
@@ -39,7 +38,6 @@ public:
 private:
     IDevice& m_device;
     CStorage m_storage;
-    std::function<int()> m_deviceLanguageOffset;
     std::string m_commandLine;
     int m_languageOffset = 0;
     std::uint32_t m_bgColor = kDefaultBgColor;

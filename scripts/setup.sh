@@ -11,7 +11,7 @@ packages=(
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-dbusmock
-    tzdata
+    python3 tzdata
 )
 
 missing=()

@@ -116,8 +116,9 @@ TEST_F(InstanceTest, SecondStartsAreForwarded)
     for (const Case& c : cases) {
         EXPECT_EQ(Run({c.commandLine}), 255) << c.commandLine.substr(0, 20);
         // A reschedule afterwards shows that anything logged before it came from this start.
-        if (c.commandLine != "reinit")
+        if (c.commandLine != "reinit") {
             EXPECT_EQ(Run({"reinit"}), 255);
+        }
         std::string seen;
         ASSERT_TRUE(first->waitFor("wake-up: reschedule", &seen, 10000)) << seen;
         if (!c.logged.empty())

@@ -88,8 +88,9 @@ TEST_F(SchedulerTest, OneNotificationPerActivatedAlarmAndOneForTimeChanges)
         1)
         << "another program's notification survives";
     for (const auto& n : all) {
-        if (IsOwnNotification(n))
+        if (IsOwnNotification(n)) {
             EXPECT_EQ(n.trigger.application, kExe);
+        }
     }
 
     // Deactivating one and activating another is mirrored at the next run.

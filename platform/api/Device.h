@@ -2,6 +2,7 @@
 
 #include "platform/api/Clock.h"
 #include "platform/api/Notifications.h"
+#include "platform/api/Locale.h"
 #include "platform/api/Registry.h"
 #include "platform/api/Shell.h"
 #include "platform/api/SystemPower.h"
@@ -25,6 +26,7 @@ public:
     // A folder private to this user for the files of the running program (instance lock and
     // socket); created when asked for.
     virtual std::string runtimeFolder() = 0;
+    virtual ILocale& locale() = 0;
 
     // One line for people: which device this is and where it keeps its state.
     virtual std::string description() const = 0;

@@ -5,6 +5,7 @@
 #include "platform/common/SqliteRegistry.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/ScreenSaverPower.h"
+#include "platform/linux/LinuxLocale.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ public:
     IShell& shell() override { return m_shell; }
     ISystemPower& systemPower() override { return m_power; }
     std::string runtimeFolder() override;
+    ILocale& locale() override { return m_locale; }
     std::string description() const override;
 
     // $XDG_DATA_HOME/quellor (by default ~/.local/share/quellor).
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<INotifications> m_notifications;
     FileShell m_shell;
     ScreenSaverPower m_power;
+    LinuxLocale m_locale;
 };
 
 } // namespace quellor

@@ -24,7 +24,8 @@ SimDevice::SimDevice()
 
 SimDevice::SimDevice(const std::string& folder)
     : m_folder(folder), m_clock(SimClock::inFolder(folder)), m_registry(folder + "/registry.db"),
-      m_notifications(folder), m_shell(folder + "/autostart"), m_power(folder)
+      m_notifications(folder), m_shell(folder + "/autostart"), m_power(folder),
+      m_locale(SimLocale::fromFolder(folder))
 {}
 
 SimDevice::~SimDevice()

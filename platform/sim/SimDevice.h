@@ -6,6 +6,7 @@
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimNotifications.h"
 #include "platform/sim/SimSystemPower.h"
+#include "platform/sim/SimLocale.h"
 
 #include <string>
 
@@ -13,7 +14,8 @@ namespace quellor {
 
 // The simulated device of the tests. Without a folder it lives in memory (files it must have,
 // such as the startup entry, go to a temporary folder removed with it); with one, its state
-// (registry, clock file, notification table, startup folder, power log, runtime folder) lies
+// (registry, clock file, locale file, notification table, startup folder, power log, runtime
+// folder) lies
 // in that folder so that several processes share one device.
 class SimDevice final : public IDevice {
 public:
@@ -27,6 +29,7 @@ public:
     IShell& shell() override { return m_shell; }
     ISystemPower& systemPower() override { return m_power; }
     std::string runtimeFolder() override;
+    ILocale& locale() override { return m_locale; }
     std::string description() const override;
 
     SimClock& simClock() { return m_clock; }
@@ -34,6 +37,7 @@ public:
     SimNotifications& simNotifications() { return m_notifications; }
     SimSystemPower& simPower() { return m_power; }
     const std::string& folder() const { return m_folder; }
+    SimLocale& simLocale() { return m_locale; }
 
 private:
     std::string m_folder;
@@ -43,6 +47,7 @@ private:
     SimNotifications m_notifications;
     FileShell m_shell;
     SimSystemPower m_power;
+    SimLocale m_locale;
 };
 
 } // namespace quellor
