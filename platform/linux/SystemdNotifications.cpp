@@ -243,13 +243,13 @@ std::optional<NotificationInfo> SystemdNotifications::info(NotificationHandle ha
             const QDBusArgument arg = calendar.value<QDBusArgument>();
             arg.beginArray();
             while (!arg.atEnd()) {
-                QString base, spec;
+                QString base, calendarText;
                 quint64 next = 0;
                 arg.beginStructure();
-                arg >> base >> spec >> next;
+                arg >> base >> calendarText >> next;
                 arg.endStructure();
                 if (trigger.startInstant == 0)
-                    trigger.startInstant = ParseCalendar(spec);
+                    trigger.startInstant = ParseCalendar(calendarText);
             }
             arg.endArray();
         }
