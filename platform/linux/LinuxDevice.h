@@ -2,19 +2,32 @@
 
 #include "platform/api/Device.h"
 #include "platform/common/SqliteRegistry.h"
+#include "platform/linux/LinuxBrightness.h"
 #include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxLeds.h"
+#include "platform/linux/LinuxPower.h"
+#include "platform/linux/LogindClient.h"
+#include "platform/linux/PulseVolume.h"
+#include "platform/linux/QtSoundPlayer.h"
 
 #include <string>
 
 namespace quellor {
 
-// The device this program runs on: the system clock and the registry in the user's data folder.
+// The device this program runs on: the system clock, the registry in the user's data folder,
+// logind for suspend and brightness, sysfs for backlight and LEDs, the sound server's default
+// sink, and Qt Multimedia for playback.
 class LinuxDevice final : public IDevice {
 public:
     LinuxDevice();
 
     IClock& clock() override { return m_clock; }
     IRegistry& registry() override { return m_registry; }
+    IPower& power() override { return m_power; }
+    INotificationLeds& leds() override { return m_leds; }
+    IDeviceVolume& volume() override { return m_volume; }
+    ISoundPlayer& sounds() override { return m_sounds; }
+    std::unique_ptr<IMediaPlayer> createMediaPlayer() override;
     std::string description() const override;
 
     // $XDG_DATA_HOME/quellor (by default ~/.local/share/quellor).
@@ -24,6 +37,12 @@ private:
     LinuxClock m_clock;
     std::string m_registryPath;
     SqliteRegistry m_registry;
+    LogindClient m_logind;
+    LinuxBrightness m_brightness;
+    LinuxPower m_power;
+    LinuxLeds m_leds;
+    PulseVolume m_volume;
+    QtSoundPlayer m_sounds;
 };
 
 } // namespace quellor
