@@ -78,6 +78,9 @@ void CPlayback::StartNextSound()
         m_currentMedia = m_player->newMedia(path);
         m_player->setCurrentMedia(m_currentMedia);
         m_rampVolume = 0;
+        // The player still has the last sound's volume; starting at it would blast the first
+        // moments out before the first fade step turns it down.
+        SetPlayerVolume(0, true);
         m_timers.SetTimer(kFadeTimer, kStepMs);
         m_player->play();
         m_timers.SetTimer(kDurationTimer, kStepMs);

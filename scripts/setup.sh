@@ -11,6 +11,7 @@ packages=(
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-dbusmock
+    gstreamer1.0-tools
     tzdata
 )
 

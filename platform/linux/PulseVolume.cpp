@@ -5,6 +5,7 @@
 #include <pulse/mainloop.h>
 #include <pulse/volume.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -155,7 +156,9 @@ std::optional<std::uint32_t> PulseVolume::waveOutVolume()
     snapshot.sink = *sink;
     snapshot.channels.assign(volume->values, volume->values + volume->channels);
     snapshot.word = pulseToLevel(pa_cvolume_max(&*volume));
-    m_lastRead = snapshot;
+    if (m_reads.size() == kRememberedReads)
+        m_reads.erase(m_reads.begin());
+    m_reads.push_back(snapshot);
     return snapshot.word;
 }
 
@@ -170,10 +173,12 @@ bool PulseVolume::setWaveOutVolume(std::uint32_t word)
     std::optional<pa_cvolume> volume = sinkVolume(pulse, *sink);
     if (!volume)
         return false;
-    if (m_lastRead && m_lastRead->word == word && m_lastRead->sink == *sink &&
-        m_lastRead->channels.size() == volume->channels) {
-        for (std::size_t i = 0; i < m_lastRead->channels.size(); ++i)
-            volume->values[i] = m_lastRead->channels[i];
+    // The latest read of this word on this sink, if any, knows the channels exactly.
+    auto read = std::find_if(m_reads.rbegin(), m_reads.rend(), [&](const Snapshot& r) {
+        return r.word == word && r.sink == *sink && r.channels.size() == volume->channels;
+    });
+    if (read != m_reads.rend()) {
+        std::copy(read->channels.begin(), read->channels.end(), volume->values);
     } else {
         pa_cvolume_set(&*volume, volume->channels,
                        levelToPulse(static_cast<std::uint16_t>(word & 0xFFFF)));

@@ -10,8 +10,9 @@ namespace quellor {
 
 // The volume word on the default sink of the PulseAudio (or PipeWire) server. The low 16 bits
 // map onto the sink's 0 to 100 %; the high 16 bits are ignored when setting and 0 when reading.
-// A read remembers the sink's exact channel volumes, so that setting the word it returned puts
-// the sink back exactly, balance and all, even where the word alone could not say it.
+// Reads remember the sink's exact channel volumes, so that setting a word one of the recent reads
+// returned puts the sink back exactly, balance and all, even where the word alone could not say
+// it.
 //
 // Each call opens its own short connection and gives up after a short deadline, so a missing or
 // hung sound server costs at most that and never holds up the alarm for long.
@@ -36,8 +37,10 @@ private:
         std::uint32_t word = 0;
     };
 
+    static constexpr std::size_t kRememberedReads = 8;
+
     std::string m_server;
-    std::optional<Snapshot> m_lastRead;
+    std::vector<Snapshot> m_reads; // oldest first
 };
 
 } // namespace quellor
