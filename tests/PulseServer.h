@@ -114,14 +114,19 @@ public:
             m_bytes.append(buffer, static_cast<std::size_t>(n));
     }
 
+    std::size_t count() const { return m_bytes.size() / 2; }
+    std::int16_t sample(std::size_t i) const
+    {
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(m_bytes[2 * i]) |
+                                         (static_cast<std::uint8_t>(m_bytes[2 * i + 1]) << 8));
+    }
+
     std::vector<std::int16_t> samples()
     {
         drain();
-        std::vector<std::int16_t> out(m_bytes.size() / 2);
+        std::vector<std::int16_t> out(count());
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] =
-                static_cast<std::int16_t>(static_cast<std::uint8_t>(m_bytes[2 * i]) |
-                                          (static_cast<std::uint8_t>(m_bytes[2 * i + 1]) << 8));
+            out[i] = sample(i);
         return out;
     }
 
