@@ -402,6 +402,25 @@ TEST(Playback, EndSoundIsTheBuiltInSound198)
     EXPECT_EQ(device.simSounds().played(), std::vector<int>{kEndSoundId});
 }
 
+TEST(SimDevice, FolderRootedDeviceLogsRequestsForOtherProcessesToRead)
+{
+    TempDir dir;
+    {
+        SimDevice device(dir.path());
+        ManualTimers timers;
+        CAlarm alarm(0);
+        CPlayback playback(device, timers, alarm, {});
+        playback.ForceDeviceVolume(50);
+        playback.PlayEndSound();
+        SetVibration(device.leds(), 1);
+    }
+    std::ifstream log(dir.file("device.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"volume 0x00007FFF", "sound 198", "led 0 on"}));
+}
+
 TEST(Vibration, SwitchesEveryLedAskingTheCountBeforeEachStep)
 {
     struct Case {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace quellor {
@@ -224,6 +226,18 @@ TEST(BuiltInSounds, AreEmbeddedAs8BitMono16kHzOfTheirLengths)
         EXPECT_GT(static_cast<std::uint8_t>(*lo), 0);
         EXPECT_LT(static_cast<std::uint8_t>(*hi), 255);
     }
+}
+
+// Qt 6.4's FFmpeg backend crashes when no sound server runs: it must never be the one loaded.
+TEST(QtMediaPlayer, UsesTheGStreamerBackendEvenWhenAskedForFfmpeg)
+{
+    setenv("QT_MEDIA_BACKEND", "ffmpeg", 1);
+    test::EnsureQtApplication();
+    QtMediaPlayer player;
+    std::ifstream maps("/proc/self/maps");
+    std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("libgstreamermediaplugin"), std::string::npos);
+    EXPECT_EQ(text.find("libffmpegmediaplugin"), std::string::npos);
 }
 
 TEST(NoSoundServer, PlaybackNeitherCrashesNorHangsAndMovesOn)
