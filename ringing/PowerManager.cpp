@@ -25,7 +25,7 @@ CPowerManager::~CPowerManager()
 {
     if (m_applied)
         SetAlarmMode(false);
-    m_power.setDevicePower(kBacklightDevice, kPowerFlags, DevicePowerState::Unspecified);
+    m_power.setDevicePower(kBacklightDevice, kPowerFlags, DevicePowerState::Release);
 }
 
 bool CPowerManager::SetAlarmMode(bool on)
@@ -119,7 +119,7 @@ void CPowerManager::Restore()
         }
         transaction.commit();
     }
-    m_power.setDevicePower(kBacklightDevice, kPowerFlags, DevicePowerState::Unspecified);
+    m_power.setDevicePower(kBacklightDevice, kPowerFlags, DevicePowerState::Release);
     m_saved = 0;
     m_applied = 0;
 }

@@ -52,7 +52,7 @@ TEST_F(SysfsPower, BacklightGoesFullOnAndOffAndBackToWhatItWasOnRelease)
         unsigned expected;
     };
     for (Step s : {Step{DevicePowerState::D0, 15}, Step{DevicePowerState::D3, 0},
-                   Step{DevicePowerState::D0, 15}, Step{DevicePowerState::Unspecified, 7}}) {
+                   Step{DevicePowerState::D0, 15}, Step{DevicePowerState::Release, 7}}) {
         EXPECT_TRUE(power.setDevicePower(kBacklightDevice, kPowerName | kPowerForce, s.state));
         EXPECT_EQ(sysfs.brightness("backlight", "acpi_video0"), s.expected);
     }
@@ -60,7 +60,7 @@ TEST_F(SysfsPower, BacklightGoesFullOnAndOffAndBackToWhatItWasOnRelease)
 
     // Released already: the user's own change afterwards is left alone.
     sysfs.setBrightness("backlight", "acpi_video0", 3);
-    EXPECT_TRUE(power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::Unspecified));
+    EXPECT_TRUE(power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::Release));
     EXPECT_EQ(sysfs.brightness("backlight", "acpi_video0"), 3u);
     EXPECT_FALSE(power.setDevicePower("kbd1:", kPowerName, DevicePowerState::D0));
 }
@@ -68,13 +68,13 @@ TEST_F(SysfsPower, BacklightGoesFullOnAndOffAndBackToWhatItWasOnRelease)
 TEST_F(SysfsPower, MissingOrUnwritableBacklightIsIgnored)
 {
     EXPECT_FALSE(power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::D0));
-    EXPECT_TRUE(power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::Unspecified));
+    EXPECT_TRUE(power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::Release));
 
     // A brightness attribute that cannot be written (even root cannot write a folder).
     std::filesystem::create_directories(sysfs.path("backlight/panel/brightness"));
     std::ofstream(sysfs.path("backlight/panel/max_brightness")) << "100\n";
     EXPECT_FALSE(power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::D0));
-    power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::Unspecified);
+    power.setDevicePower(kBacklightDevice, kPowerName, DevicePowerState::Release);
 }
 
 TEST_F(SysfsPower, PowerManagerWithoutLogindStillSavesAndRestores)

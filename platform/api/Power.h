@@ -7,9 +7,9 @@ namespace quellor {
 
 // Power states of a device, numbered as the handheld platform numbers them.
 enum class DevicePowerState : int {
-    Unspecified = -1, // give the device free again: no state is forced any more
-    D0 = 0,           // full on
-    D3 = 3,           // off
+    Release = -1, // give the device free again: no state is forced any more
+    D0 = 0,       // full on
+    D3 = 3,       // off
 };
 
 // Flags of setDevicePower: the device is named (not a class of devices), and the state is forced
@@ -35,7 +35,7 @@ class IPower {
 public:
     virtual ~IPower() = default;
 
-    // Forces a device into a power state, or releases it with Unspecified. False when the device
+    // Forces a device into a power state, or releases it with Release. False when the device
     // is unknown or the request could not be passed on.
     virtual bool setDevicePower(std::string_view device, std::uint32_t flags,
                                 DevicePowerState state) = 0;

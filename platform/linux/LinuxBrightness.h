@@ -9,7 +9,7 @@ namespace quellor {
 class LogindClient;
 
 // Brightness of the devices in the kernel's backlight and LED classes. Reads come from sysfs;
-// writes go through the user's logind session, which may change them without special rights,
+// writes go through the user's logind session, which may change them without extra rights,
 // and straight to sysfs where there is no session to ask.
 class LinuxBrightness {
 public:

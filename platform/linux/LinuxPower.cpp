@@ -54,7 +54,7 @@ bool LinuxPower::setDevicePower(std::string_view device, std::uint32_t /*flags*/
 {
     if (device != kBacklightDevice)
         return false;
-    if (state == DevicePowerState::Unspecified) {
+    if (state == DevicePowerState::Release) {
         if (m_forcedDevice.empty())
             return true;
         bool ok = !m_savedBrightness ||

@@ -1,9 +1,6 @@
 #include "platform/linux/PulseVolume.h"
 
-#include <pulse/context.h>
-#include <pulse/introspect.h>
-#include <pulse/mainloop.h>
-#include <pulse/volume.h>
+#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <chrono>

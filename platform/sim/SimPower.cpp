@@ -13,7 +13,7 @@ const char* stateName(DevicePowerState state)
         return "D0";
     case DevicePowerState::D3:
         return "D3";
-    case DevicePowerState::Unspecified:
+    case DevicePowerState::Release:
         break;
     }
     return "release";
@@ -27,7 +27,7 @@ bool SimPower::setDevicePower(std::string_view device, std::uint32_t flags, Devi
                       ((flags & kPowerForce) ? "" : " (not forced)"));
     if (device != kBacklightDevice)
         return false;
-    if (state == DevicePowerState::Unspecified)
+    if (state == DevicePowerState::Release)
         m_backlight.reset();
     else
         m_backlight = state;
