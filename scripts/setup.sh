@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-dbusmock
     python3 tzdata
+    gstreamer1.0-tools
 )
 
 missing=()

@@ -3,6 +3,10 @@
 #include "platform/common/RuntimeFolder.h"
 #include "platform/linux/SystemdNotifications.h"
 
+#include "platform/linux/MultimediaBackend.h"
+#include "platform/linux/QtMediaPlayer.h"
+
+#include <QCoreApplication>
 #include <QDBusConnection>
 
 #include <cstdlib>
@@ -66,8 +70,26 @@ std::string LinuxDevice::runtimeFolder()
 
 LinuxDevice::LinuxDevice()
     : m_registryPath(dataFolder() + "/registry.db"), m_registry(m_registryPath),
-      m_shell(autostartFolder())
-{}
+      m_shell(autostartFolder()), m_brightness("/sys/class", &m_logind),
+      m_power(m_registry, m_brightness, &m_logind), m_leds(m_brightness)
+{
+    UseGStreamerBackend();
+    // The power manager's timeouts key is there on every handheld device; without it the
+    // ringing window could not keep this computer awake.
+    if (!m_registry.keyExists(RegistryHive::LocalMachine, kPowerTimeoutsKey))
+        m_registry.createKey(RegistryHive::LocalMachine, kPowerTimeoutsKey);
+}
+
+std::unique_ptr<IMediaPlayer> LinuxDevice::createMediaPlayer()
+{
+    // Qt's players need the event loop of an application object.
+    if (!QCoreApplication::instance())
+        return nullptr;
+    auto player = std::make_unique<QtMediaPlayer>();
+    if (!player->isAvailable())
+        return nullptr;
+    return player;
+}
 
 std::string LinuxDevice::description() const
 {

@@ -1,6 +1,7 @@
 #include "platform/sim/SimDevice.h"
 
 #include "platform/common/RuntimeFolder.h"
+#include "platform/sim/SimMediaPlayer.h"
 
 #include <filesystem>
 #include <stdlib.h>
@@ -19,13 +20,16 @@ std::string MakeScratchFolder()
 
 SimDevice::SimDevice()
     : m_scratch(MakeScratchFolder()), m_clock(0), m_registry(":memory:"),
-      m_shell(m_scratch + "/autostart")
+      m_shell(m_scratch + "/autostart"), m_power(m_registry, m_recorder), m_leds(m_recorder),
+      m_volume(m_recorder), m_sounds(m_recorder)
 {}
 
 SimDevice::SimDevice(const std::string& folder)
     : m_folder(folder), m_clock(SimClock::inFolder(folder)), m_registry(folder + "/registry.db"),
-      m_notifications(folder), m_shell(folder + "/autostart"), m_power(folder),
-      m_locale(SimLocale::fromFolder(folder))
+      m_notifications(folder), m_shell(folder + "/autostart"), m_systemPower(folder),
+      m_locale(SimLocale::fromFolder(folder)), m_recorder(folder + "/device.log"),
+      m_power(m_registry, m_recorder), m_leds(m_recorder), m_volume(m_recorder),
+      m_sounds(m_recorder)
 {}
 
 SimDevice::~SimDevice()
@@ -39,6 +43,15 @@ SimDevice::~SimDevice()
 std::string SimDevice::runtimeFolder()
 {
     return EnsurePrivateFolder((m_folder.empty() ? m_scratch : m_folder) + "/run");
+}
+
+std::unique_ptr<IMediaPlayer> SimDevice::createMediaPlayer()
+{
+    if (!m_media.playerAvailable) {
+        m_recorder.record("player unavailable");
+        return nullptr;
+    }
+    return std::make_unique<SimMediaPlayer>(m_recorder, m_media);
 }
 
 std::string SimDevice::description() const
