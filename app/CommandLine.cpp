@@ -19,7 +19,9 @@ constexpr std::streamoff kMaxImportBytes = 16 * 1024 * 1024;
 
 const char* const kUsage =
     "Usage: quellor [OPTION]\n"
-    "An alarm clock.\n"
+    "       quellor [reinit | KEY]\n"
+    "An alarm clock. Without arguments Quellor opens its window; \"reinit\" sets up the\n"
+    "scheduled starts of all alarms again; KEY (an alarm's key name) rings that alarm.\n"
     "\n"
     "  --status                 list the stored alarms with their next occurrences\n"
     "  --status --json          the same as JSON\n"
@@ -141,12 +143,6 @@ int RunCommandLine(const std::vector<std::string>& args,
         return Export(*device, exportFile, out, err);
     if (!importFile.empty())
         return Import(*device, importFile, out, err);
-    if (!status) {
-        // Without a command the program would open its main window; until this build has one,
-        // it shows what it can: the stored alarms.
-        out << "Quellor's windows are not part of this build yet; here are the stored alarms.\n"
-               "Run 'quellor --help' for the command-line tools.\n\n";
-    }
     return WriteStatus(*device, json, out, err) ? kExitOk : kExitFailure;
 }
 

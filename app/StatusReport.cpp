@@ -54,6 +54,35 @@ std::string DaysText(unsigned mask)
     return text;
 }
 
+struct NotificationRow {
+    NotificationHandle handle = 0;
+    std::string application, arguments, start;
+};
+
+std::string StartText(const NotificationTrigger& trigger)
+{
+    if (trigger.type == NotificationTrigger::Type::Event)
+        return "time-change";
+    const SystemTime& s = trigger.start;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04u-%02u-%02uT%02u:%02u:%02u", s.year, s.month, s.day, s.hour,
+                  s.minute, s.second);
+    return buf;
+}
+
+std::vector<NotificationRow> ReadNotifications(INotifications& notifications)
+{
+    std::vector<NotificationRow> rows;
+    for (NotificationHandle handle : notifications.handles()) {
+        auto info = notifications.info(handle);
+        if (!info)
+            continue;
+        rows.push_back(
+            {handle, info->trigger.application, info->trigger.arguments, StartText(info->trigger)});
+    }
+    return rows;
+}
+
 } // namespace
 
 bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& err)
@@ -79,6 +108,13 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
         rows.push_back(std::move(row));
     });
 
+    INotifications& scheduler = device.notifications();
+    const std::string schedulerProblem = scheduler.problem();
+    if (!schedulerProblem.empty())
+        err << "quellor: " << schedulerProblem << '\n';
+    const std::vector<NotificationRow> notifications =
+        schedulerProblem.empty() ? ReadNotifications(scheduler) : std::vector<NotificationRow>{};
+
     if (json) {
         out << "{\"alarms\": [";
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -94,6 +130,14 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
         out << "], \"skippedKeys\": [";
         for (std::size_t i = 0; i < report.skippedKeys.size(); ++i)
             out << (i ? ", " : "") << JsonString(report.skippedKeys[i]);
+        out << "], \"notifications\": [";
+        for (std::size_t i = 0; i < notifications.size(); ++i) {
+            const NotificationRow& n = notifications[i];
+            out << (i ? ", " : "") << "{\"handle\": " << n.handle
+                << ", \"application\": " << JsonString(n.application)
+                << ", \"arguments\": " << JsonString(n.arguments)
+                << ", \"start\": " << JsonString(n.start) << "}";
+        }
         out << "]}\n";
     } else {
         out << "Quellor on " << device.description() << '\n';
@@ -109,6 +153,13 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
                 out << "  \"" << r.title << '"';
             out << "  [key " << r.key << "]\n";
         }
+        if (!notifications.empty())
+            out << "Scheduled starts:\n";
+        for (const NotificationRow& n : notifications)
+            out << "  "
+                << (n.start == "time-change" ? "on every change of the system time"
+                                             : "at " + n.start)
+                << ": " << n.application << ' ' << n.arguments << '\n';
         for (const std::string& key : report.skippedKeys)
             out << "  Ignored key \"" << key
                 << "\": its name is not the name of an alarm, so it is left as it is.\n";

@@ -8,9 +8,9 @@
 
 namespace quellor {
 
-WindowContext::WindowContext(IDevice& device, TimerDriver& timers, ModalRunner& modal,
+WindowContext::WindowContext(CQuellorApp& app, TimerDriver& timers, ModalRunner& modal,
                              const ResourceSet& resources)
-    : m_device(device), m_timers(timers), m_modal(modal), m_resources(resources)
+    : m_app(app), m_timers(timers), m_modal(modal), m_resources(resources)
 {
     m_screenListener = screen().addListener([this] { screenChanged(); });
 }

@@ -1,5 +1,4 @@
-#include "app/CommandLine.h"
-#include "platform/DeviceFactory.h"
+#include "app/ProgramEntry.h"
 
 #include <exception>
 #include <iostream>
@@ -7,8 +6,7 @@
 int main(int argc, char** argv)
 {
     try {
-        std::vector<std::string> args(argv + 1, argv + argc);
-        return quellor::RunCommandLine(args, quellor::CreateDevice, std::cout, std::cerr);
+        return quellor::QuellorMain(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "quellor: internal error: " << e.what() << '\n';
         return 70;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/api/SystemTime.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,19 +16,6 @@ inline constexpr std::int64_t kSecondsPerDay = 86400;
 inline constexpr std::int64_t kSecondsPerHour = 3600;
 inline constexpr std::int64_t kSecondsPerMinute = 60;
 inline constexpr int kDaysPerWeek = 7;
-
-// The platform's broken-down time record, field for field.
-struct SystemTime {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t dayOfWeek = 0; // 0 Sunday to 6 Saturday
-    std::uint16_t day = 0;
-    std::uint16_t hour = 0;
-    std::uint16_t minute = 0;
-    std::uint16_t second = 0;
-    std::uint16_t milliseconds = 0;
-    bool operator==(const SystemTime&) const = default;
-};
 
 // Local calendar fields of a time point.
 struct LocalTime {

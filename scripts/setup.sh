@@ -11,7 +11,8 @@ packages=(
     libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-dbusmock
-    tzdata
+    python3 tzdata
+    gstreamer1.0-tools
 )
 
 missing=()

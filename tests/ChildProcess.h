@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
@@ -14,7 +15,8 @@ namespace quellor::test {
 // A child process whose standard output the test reads line by line.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& argv)
+    // With `withStderr` the child's standard error goes to the same pipe.
+    explicit ChildProcess(const std::vector<std::string>& argv, bool withStderr = false)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -24,6 +26,8 @@ public:
             throw std::runtime_error("fork failed");
         if (m_pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
+            if (withStderr)
+                dup2(fds[1], STDERR_FILENO);
             close(fds[0]);
             close(fds[1]);
             std::vector<char*> args;
@@ -48,15 +52,44 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // The next line without its end, or false at the end of the output.
-    bool readLine(std::string& line)
+    // The next line without its end, or false at the end of the output or when nothing came
+    // for `timeoutMs` (a hung child fails the test instead of blocking it).
+    bool readLine(std::string& line, int timeoutMs = 30000)
     {
         line.clear();
-        int c;
-        while ((c = fgetc(m_out)) != EOF && c != '\n')
-            line += static_cast<char>(c);
-        return c != EOF || !line.empty();
+        const int fd = fileno(m_out);
+        while (true) {
+            const auto end = m_buffer.find('\n');
+            if (end != std::string::npos) {
+                line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return true;
+            }
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, timeoutMs) <= 0)
+                return false;
+            char chunk[4096];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0) {
+                line.swap(m_buffer);
+                return !line.empty();
+            }
+            m_buffer.append(chunk, static_cast<std::size_t>(n));
+        }
     }
+    // Reads lines until one contains `text`; false when the output ends or stalls first.
+    bool waitFor(const std::string& text, std::string* seen = nullptr, int timeoutMs = 30000)
+    {
+        std::string line;
+        while (readLine(line, timeoutMs)) {
+            if (seen)
+                *seen += line + "\n";
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    pid_t pid() const { return m_pid; }
     void killNow() { kill(m_pid, SIGKILL); }
     // The exit status as waitpid gives it.
     int wait()
@@ -70,6 +103,7 @@ public:
 private:
     pid_t m_pid = -1;
     FILE* m_out = nullptr;
+    std::string m_buffer;
     bool m_reaped = false;
 };
 

@@ -98,7 +98,7 @@ TEST_F(CommandLineTest, StatusAsJson)
         "{\"key\": \"3456031\", \"time\": \"07:30:00\", \"weekDays\": 31, \"activated\": true, "
         "\"title\": \"Work \\\"early\\\"\", \"message\": \"Line 1\\nLine 2\", "
         "\"next\": \"2026-12-16T07:30:00\", \"remaining\": 5400}"
-        "], \"skippedKeys\": []}\n");
+        "], \"skippedKeys\": [], \"notifications\": []}\n");
 
     Result text = Run({"--status"});
     ASSERT_EQ(text.code, kExitOk);
@@ -177,6 +177,7 @@ TEST_F(CommandLineTest, RealBinaryWithoutDisplay)
             all += line + "\n";
         int status = child.wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_NE(all.find("No display was found"), std::string::npos) << all;
         EXPECT_NE(all.find("2 alarms"), std::string::npos) << all;
     }
     unsetenv("QUELLOR_DEVICE");

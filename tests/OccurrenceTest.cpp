@@ -225,8 +225,9 @@ TEST(Occurrence, EveryZoneAroundItsChanges)
                         ASSERT_LE(o.daysAhead, 1) << zone << " now " << now;
                         // Off its own time or date only where the clocks skipped it (Samoa
                         // skipped a whole day).
-                        if (!ownTime || !(date == today || date == AddDays(today, 1)))
+                        if (!ownTime || !(date == today || date == AddDays(today, 1))) {
                             ASSERT_TRUE(skipped) << zone << " sod " << sod << " now " << now;
+                        }
                         ASSERT_LE(o.when - now, 2 * 86400) << zone << " now " << now;
                         ++checked;
                     }

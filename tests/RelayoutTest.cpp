@@ -132,7 +132,7 @@ TEST_F(RelayoutTest, BrokenOrMissingTemplatesChangeNothing)
     for (const Case& c : cases) {
         ResourceOverlay resources;
         resources.put(ResourceType::Dialog, 103, c.bytes);
-        WindowContext broken(device, timers, modal, resources);
+        WindowContext broken(app, timers, modal, resources);
         CPreviewDialog main(102, broken);
         ASSERT_TRUE(main.Create());
         main.SetDlgItemText(1000, "Add");
@@ -169,7 +169,7 @@ TEST_F(RelayoutTest, ReportsMissingControlsAndItemsWithoutId)
     resources.put(ResourceType::Dialog, 102, SerializeDialogTemplate(window));
     resources.put(ResourceType::Dialog, 900, SerializeDialogTemplate(extra));
     resources.put(ResourceType::Dialog, 901, SerializeDialogTemplate(unnamed));
-    WindowContext ours(device, timers, modal, resources);
+    WindowContext ours(app, timers, modal, resources);
 
     CPreviewDialog first(102, ours);
     ASSERT_TRUE(first.Create());
@@ -206,7 +206,7 @@ TEST_F(RelayoutTest, PicturesAndSelectionsComeBack)
     ResourceOverlay resources;
     resources.put(ResourceType::Dialog, 900, SerializeDialogTemplate(dialog));
     resources.put(ResourceType::Dialog, 901, SerializeDialogTemplate(moved));
-    WindowContext ours(device, timers, modal, resources);
+    WindowContext ours(app, timers, modal, resources);
 
     CPreviewDialog window(900, ours);
     ASSERT_TRUE(window.Create());

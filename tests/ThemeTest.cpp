@@ -72,7 +72,7 @@ TEST_F(ThemeTest, DialogsPaintTheirSurfaceAndTextsInTheSettingsColours)
     };
     for (Case c :
          {Case{0xFFFFFF, ColorFromValue(kDarkText)}, Case{0, ColorFromValue(kLightText)}}) {
-        context.setBgColor(c.background);
+        app.SetBgColor(c.background);
         CPreviewDialog options(135, context);
         ASSERT_TRUE(options.Create());
         options.UpdateColors();
@@ -100,10 +100,10 @@ TEST_F(ThemeTest, DialogsPaintTheirSurfaceAndTextsInTheSettingsColours)
 
 TEST_F(ThemeTest, AnOpenDialogKeepsItsColour)
 {
-    context.setBgColor(0xFFFFFF);
+    app.SetBgColor(0xFFFFFF);
     CAboutDialog about(context);
     modal.expect([&](CDialog& d) {
-        context.setBgColor(0); // the options dialog changed it meanwhile
+        app.SetBgColor(0); // the options dialog changed it meanwhile
         d.Invalidate();
         EXPECT_EQ(d.palette().color(QPalette::Window), QColor(Qt::white));
         QImage shot = d.grab().toImage();
@@ -213,7 +213,7 @@ TEST_F(ThemeTest, TitledDialogPaintsItsStrip)
 
 TEST_F(ThemeTest, AboutBoxShowsTheIconAndEndsWithOk)
 {
-    context.setBgColor(15116940);
+    app.SetBgColor(15116940);
     CAboutDialog about(context);
     modal.expect([&](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Info");

@@ -1,0 +1,113 @@
+#include "app/ProgramEntry.h"
+
+#include "app/CommandLine.h"
+#include "app/QuellorApp.h"
+#include "app/StatusReport.h"
+#include "core/StartCommand.h"
+#include "platform/DeviceFactory.h"
+#include "platform/common/SingleInstance.h"
+#include "platform/common/WakeUpMessage.h"
+#include "ui/MainDialog.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <iostream>
+#include <memory>
+
+namespace quellor {
+
+namespace {
+
+// What a later start asks the running instance to do for this command line.
+WakeUpRequest RequestFor(const StartCommand& command)
+{
+    switch (command.kind) {
+    case StartCommand::Kind::Reinit:
+        return {false, -1};
+    case StartCommand::Kind::Alarm:
+        return {true, command.keyNumber};
+    default:
+        return {true, std::nullopt};
+    }
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& commandLine,
+                     SingleInstance* instance)
+{
+    const StartCommand command = ClassifyCommandLine(commandLine);
+    CQuellorApp app(device);
+    if (command.kind == StartCommand::Kind::Reinit) {
+        // No window and no display needed: reschedule and end.
+        QCoreApplication core(argc, argv);
+        device.systemPower().requestFullOn();
+        app.StartUp(commandLine, nullptr);
+        return 0;
+    }
+    if (!HasDisplay()) {
+        // Without a display the window cannot open; everything else of the start still
+        // happens, and the user sees what is stored and scheduled.
+        QCoreApplication core(argc, argv);
+        app.StartUp(commandLine, nullptr);
+        std::cout << "No display was found, so Quellor's window cannot open here. The alarms "
+                     "are scheduled all the same:\n\n";
+        return WriteStatus(device, false, std::cout, std::cerr) ? 0 : 1;
+    }
+    QApplication gui(argc, argv);
+    device.systemPower().requestFullOn();
+    const std::string socketPath = instance ? instance->socketPath() : std::string();
+    app.StartUp(commandLine, [&](CQuellorApp& theApp) {
+        CMainDialog dialog(theApp, socketPath);
+        dialog.exec();
+    });
+    return 0;
+}
+
+} // namespace
+
+int QuellorMain(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0].rfind("--", 0) == 0) {
+        QCoreApplication core(argc, argv);
+        return RunCommandLine(args, CreateDevice, std::cout, std::cerr);
+    }
+
+    // The platform hands over one command line.
+    std::string commandLine;
+    for (const std::string& a : args)
+        commandLine += (commandLine.empty() ? "" : " ") + a;
+    const StartCommand command = ClassifyCommandLine(commandLine);
+
+    std::unique_ptr<IDevice> device = CreateDevice();
+    const std::string runtime = device->runtimeFolder();
+    std::unique_ptr<SingleInstance> instance;
+    if (runtime.empty()) {
+        std::cerr << "quellor: no private runtime folder could be made; starting without the "
+                     "single-instance check\n";
+    } else {
+        instance = std::make_unique<SingleInstance>(runtime, device->shell().executablePath());
+        if (!instance->tryLock()) {
+            ForwardResult result;
+            {
+                QCoreApplication core(argc, argv);
+                device->systemPower().requestFullOn();
+                result = ForwardToRunningInstance(*instance, FormatWakeUp(RequestFor(command)));
+            }
+            if (result == ForwardResult::Sent)
+                return -1;
+            if (result == ForwardResult::GaveUp)
+                std::cerr << "quellor: the running instance does not answer; starting anyway\n";
+        }
+    }
+    return RunFirstInstance(argc, argv, *device, commandLine, instance.get());
+}
+
+} // namespace quellor

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/StartCommand.h"
+#include "core/Storage.h"
+#include "platform/api/Device.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quellor {
+
+// The application object: owns the settings every window reads when it opens (the language
+// offset and the background colour) and runs the start-up.
+class CQuellorApp {
+public:
+    explicit CQuellorApp(IDevice& device);
+
+    int GetLanguageOffset() const { return m_languageOffset; }
+    void SetLanguageOffset(int offset) { m_languageOffset = offset; }
+    std::uint32_t GetBgColor() const { return m_bgColor; }
+    void SetBgColor(std::uint32_t color) { m_bgColor = color; }
+
+    IDevice& device() { return m_device; }
+    CStorage& storage() { return m_storage; }
+    const std::string& commandLine() const { return m_commandLine; }
+
+    // Runs the start of a first instance: "reinit" reschedules and ends; otherwise it sets up
+    // the settings and the startup entry and runs the main window (through `runMainWindow`)
+    // until it closes. Always returns false, as the framework's start hook does, so the
+    // program ends after it.
+    bool StartUp(const std::string& commandLine,
+                 const std::function<void(CQuellorApp&)>& runMainWindow);
+
+    // Reschedules all notifications from the stored alarms.
+    void RescheduleAll();
+
+private:
+    IDevice& m_device;
+    CStorage m_storage;
+    std::string m_commandLine;
+    int m_languageOffset = 0;
+    std::uint32_t m_bgColor = kDefaultBgColor;
+};
+
+} // namespace quellor
