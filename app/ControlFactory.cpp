@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "app/Dialog.h"
+#include "app/LeftTextCheckBox.h"
 #include "app/ListBoxControl.h"
 #include "app/ResourceImages.h"
 #include "app/UpDownControl.h"
@@ -52,7 +53,8 @@ QWidget* MakeButton(CDialog& dialog, const DialogItem& item, ControlKind& kind)
         button = toggle;
         kind = ControlKind::PushButton;
     } else if (check) {
-        auto* box = new QCheckBox(Text(item), &dialog);
+        auto* box = (item.style & BS_LEFTTEXT) != 0 ? new LeftTextCheckBox(Text(item), &dialog)
+                                                    : new QCheckBox(Text(item), &dialog);
         box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
         button = box;
         kind = ControlKind::CheckBox;
@@ -66,8 +68,8 @@ QWidget* MakeButton(CDialog& dialog, const DialogItem& item, ControlKind& kind)
         button = push;
         kind = ControlKind::PushButton;
     }
-    // Text to the left of the box: the box goes to the right edge.
-    if ((check || radio) && (item.style & BS_LEFTTEXT) != 0)
+    // A radio button with its text on the left: the button goes to the right edge.
+    if (radio && (item.style & BS_LEFTTEXT) != 0)
         button->setLayoutDirection(Qt::RightToLeft);
     QObject::connect(button, &QAbstractButton::clicked, &dialog,
                      [&dialog, id] { dialog.SendNotification(id, Notification::Clicked); });

@@ -59,6 +59,7 @@ bool CDialog::Create()
     if (!caption)
         setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_border = !caption && (dialog->style & (WS_BORDER | WS_DLGFRAME | DS_MODALFRAME)) != 0;
+    m_centred = (dialog->style & DS_CENTER) != 0;
 
     QString face = dialog->hasFont() && !dialog->faceName.empty()
                        ? QString::fromStdU16String(dialog->faceName)
@@ -204,6 +205,10 @@ void CDialog::conventionGeometry(bool force)
 {
     const IScreen& screen = m_context.screen();
     if (!m_fullScreen) {
+        // A window that sizes itself: the template's size, in the middle of the screen if the
+        // template says so; its own size handler may change both.
+        if (m_centred)
+            CenterOnScreen();
         if (force)
             deliverSize();
         return;

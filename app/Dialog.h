@@ -164,6 +164,7 @@ private:
     bool m_ran = false;
     bool m_ended = false;
     bool m_border = false;
+    bool m_centred = false;
     QSize m_lastSize;
     bool m_sizeDelivered = false;
     int m_sizeDepth = 0;

@@ -289,4 +289,52 @@ TEST_F(RelayoutTest, OnADesktopTheWindowTakesItsTemplatesSize)
     main.DoModal();
 }
 
+TEST_F(RelayoutTest, PopupsCentreThemselvesAndTheQuizTakesItsSize)
+{
+    struct Case {
+        int width, height;
+        QSize quiz;
+        int layout;
+    };
+    const Case cases[] = {
+        {240, 320, {188, 265}, 185},
+        {480, 640, {376, 530}, 185},
+        {320, 240, {276, 156}, 186},
+        {240, 240, {225, 195}, 210},
+    };
+    auto centred = [&](const QWidget& window) {
+        QPoint middle(screen().width() / 2, screen().height() / 2);
+        return (window.geometry().center() - middle).manhattanLength() <= 2;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        screen().setSize(c.width, c.height);
+        CPreviewDialog quiz(kQuizTemplates, context, CPreviewDialog::Layout::Quiz);
+        modal.expect([&](CDialog& d) {
+            EXPECT_EQ(d.size(), c.quiz);
+            EXPECT_TRUE(centred(d));
+            EXPECT_EQ(quiz.layouts(), (std::vector<int>{c.layout}));
+            // Turned: laid out and sized for the new shape, and centred again.
+            screen().setSize(c.height, c.width);
+            EXPECT_EQ(d.size(), QuizWindowSize(GetScreenShape(c.height, c.width),
+                                               DialogScale(c.height, c.width)));
+            EXPECT_TRUE(centred(d));
+            EXPECT_EQ(quiz.layouts().size(), c.width == c.height ? 1u : 2u);
+            d.EndDialog(IDOK);
+        });
+        quiz.DoModal();
+    }
+
+    // The close confirmation keeps its template's size in the middle of the screen.
+    screen().setSize(240, 320);
+    CPreviewDialog confirm(148, context);
+    modal.expect([&](CDialog& d) {
+        EXPECT_FALSE(d.IsFullScreen());
+        EXPECT_EQ(d.size(), d.MapDialogRect(QRect(0, 0, 113, 44)).size());
+        EXPECT_TRUE(centred(d));
+        d.EndDialog(IDCANCEL);
+    });
+    confirm.DoModal();
+}
+
 } // namespace

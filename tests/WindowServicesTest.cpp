@@ -110,8 +110,21 @@ TEST_F(WindowServicesTest, ControlsFollowTheirStyles)
     EXPECT_EQ(languages->itemText(2), "türk");
     EXPECT_EQ(colours->itemText(0), "türk");
     EXPECT_FALSE(languages->isEditable());
-    // Text on the left of the box.
-    EXPECT_EQ(options.GetDlgItem(1030)->layoutDirection(), Qt::RightToLeft);
+    // Text on the left of the box: the text starts at the left edge, the box is at the right.
+    options.SetDlgItemText(1030, "Ab");
+    QImage shot = options.GetDlgItem(1030)->grab().toImage();
+    auto inkBetween = [&](int left, int right) {
+        for (int x = left; x < right; ++x) {
+            for (int y = 0; y < shot.height(); ++y) {
+                if (shot.pixelColor(x, y).lightness() < 100)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkBetween(0, 12));
+    EXPECT_FALSE(inkBetween(30, shot.width() - 30));
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(options.GetDlgItem(1030)));
     // Statics without an id share 0xFFFF; the first is found.
     EXPECT_EQ(options.GetDlgItemText(-1), "R");
 }

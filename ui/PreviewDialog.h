@@ -10,17 +10,20 @@
 
 namespace quellor {
 
-// A window made from any dialog template, in the configured colours, that follows the screen's
-// shape through its shape templates as the principal windows do. It shows what a template
+// A window made from any dialog template, in the configured colours. It shows what a template
 // looks like before (or without) the window that uses it, and it is the test bench of the window
 // services: it records every layout and every timer message it gets.
 class CPreviewDialog : public CDialog {
     Q_OBJECT
 public:
-    // A principal window's templates: created from the one it names, laid out by shape.
+    enum class Layout {
+        Fixed,   // one template; full screen, or a centred popup when it has no title bar
+        ByShape, // a principal window: created from one template, laid out by the screen's shape
+        Quiz,    // the quiz: a popup laid out by shape that sizes and centres itself
+    };
+
     CPreviewDialog(const ShapeTemplates& templates, WindowContext& context,
-                   QWidget* parent = nullptr);
-    // Any other template: no relayout.
+                   Layout layout = Layout::ByShape, QWidget* parent = nullptr);
     CPreviewDialog(int templateId, WindowContext& context, QWidget* parent = nullptr);
 
     // The template of each layout, in order.
@@ -38,7 +41,7 @@ private:
     void OnTimer(int id);
 
     ShapeTemplates m_templates;
-    bool m_follows;
+    Layout m_layout;
     std::uint32_t m_bgColor;
     QBrush m_bgBrush;
     std::vector<int> m_layouts;

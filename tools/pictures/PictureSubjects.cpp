@@ -1,0 +1,266 @@
+#include "tools/pictures/PictureSubjects.h"
+
+#include "app/Controls.h"
+#include "app/Localization.h"
+#include "app/ResourceImages.h"
+#include "ringing/AboutDialog.h"
+#include "ui/PreviewDialog.h"
+#include "ui/TitledDialog.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+#include <initializer_list>
+#include <utility>
+
+namespace quellor {
+
+namespace {
+
+// The windows below are still previews of their templates: until each window exists, the
+// pictures put in the labels it will set, from the string table in the picture's language.
+QString Text(int id, int languageOffset)
+{
+    return QString::fromStdString(LoadLocalizedString(id, languageOffset));
+}
+
+void Labels(CDialog& d, int language, std::initializer_list<std::pair<int, int>> labels)
+{
+    for (auto [control, string] : labels)
+        d.SetDlgItemText(control, Text(string, language));
+}
+
+QFont Serif(const CDialog& d, int points, bool bold = false)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(static_cast<int>(points * 96 / 72 * d.dialogScale() / 1.0 + 0.5));
+    font.setBold(bold);
+    return font;
+}
+
+QString Days(int mask, int language)
+{
+    QString days;
+    for (int bit = 0; bit < 7; ++bit) {
+        if (mask & (1 << bit))
+            days += " [" + Text(181 + bit, language) + "]";
+    }
+    return days;
+}
+
+void FillMainWindow(CDialog& d, int language)
+{
+    Labels(d, language,
+           {{1000, 158}, {1002, 164}, {1003, 140}, {1004, 159}, {1005, 197}, {1008, 165}});
+    for (int id : {1002, 1003, 1004, 1005})
+        d.GetDlgItem(id)->setEnabled(true);
+    d.SetDlgItemText(1020, Text(193, language).replace("%s", "1:30:00"));
+    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    clock->setFont(Serif(d, 22));
+    clock->setText(QStringLiteral("06:00:00"));
+
+    auto* list = d.GetDlgItemAs<QTreeWidget>(1001);
+    const ResourceSet& resources = d.context().resources();
+    QIcon lamps[2] = {
+        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 154), 0xFFFFFF))),
+        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 155), 0xFFFFFF)))};
+    struct Sample {
+        const char* time;
+        const char* title;
+        int days;
+        bool active;
+    };
+    for (const Sample& s :
+         {Sample{"07:30:00", "Work", 31, true}, Sample{"09:00:00", "Weekend", 96, true},
+          Sample{"14:15:00", "Dentist", 0, false}}) {
+        QString text = QString(s.time) + " - " + s.title;
+        if (s.days)
+            text += " - " + Days(s.days, language);
+        auto* item = new QTreeWidgetItem(list, {text});
+        item->setIcon(0, lamps[s.active ? 1 : 0]);
+    }
+    list->setCurrentItem(list->topLevelItem(0));
+}
+
+void FillRingingWindow(CDialog& d, int language)
+{
+    Labels(d, language, {{IDOK, 147}, {1030, 161}, {1023, 146}});
+    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    clock->setFont(Serif(d, 22));
+    clock->setText(QStringLiteral("07:30:00"));
+    auto* title = d.GetDlgItemAs<QLabel>(1019);
+    title->setFont(Serif(d, 20, true));
+    title->setText(QStringLiteral("Work"));
+    auto* message = d.GetDlgItemAs<QLabel>(1018);
+    message->setFont(Serif(d, 16));
+    message->setText(QStringLiteral("The early train leaves at 8:05."));
+    d.GetDlgItemAs<QSlider>(1037)->setValue(60);
+    d.GetDlgItemAs<QAbstractButton>(1030)->setChecked(true);
+}
+
+void FillEditor(CDialog& d, int language)
+{
+    Labels(d, language,
+           {{1025, 155},
+            {1026, 156},
+            {1021, 138},
+            {1023, 157},
+            {1014, 158},
+            {1015, 159},
+            {1016, 160},
+            {1019, 168},
+            {1011, 161},
+            {IDOK, 162},
+            {IDCANCEL, 163},
+            {1030, 181},
+            {1032, 182},
+            {1037, 183},
+            {1038, 184},
+            {1039, 185},
+            {1040, 186},
+            {1042, 187}});
+    auto* mode = d.GetDlgItemAs<QLabel>(1021);
+    QFont underlined = mode->font();
+    underlined.setUnderline(true);
+    mode->setFont(underlined);
+    d.GetDlgItemAs<QLineEdit>(1005)->setText(QStringLiteral("Work"));
+    d.GetDlgItemAs<QLineEdit>(1006)->setText(QStringLiteral("The early train leaves at 8:05."));
+    d.GetDlgItemAs<QLineEdit>(1006)->setCursorPosition(0);
+    d.GetDlgItemAs<QDateTimeEdit>(1007)->setTime(QTime(7, 30));
+    d.GetDlgItemAs<QLineEdit>(1010)->setText(QStringLiteral("180"));
+    d.GetDlgItemAs<QLineEdit>(1045)->setText(QStringLiteral("5"));
+    for (int id : {1030, 1032, 1037, 1038, 1039, 1011, 1016})
+        d.GetDlgItemAs<QAbstractButton>(id)->setChecked(true);
+    auto* playlist = d.GetDlgItemAs<QListWidget>(1013);
+    playlist->addItems({QStringLiteral("wake.mp3"), QStringLiteral("birds.wav")});
+    playlist->setCurrentRow(0);
+    d.GetDlgItem(1017)->setEnabled(false);
+    d.GetDlgItem(1029)->hide(); // force volume is off
+}
+
+void FillQuiz(CDialog& d, int)
+{
+    auto* problem = d.GetDlgItemAs<QLabel>(1049);
+    problem->setFont(Serif(d, 15));
+    problem->setText(QStringLiteral("12 - 3 * 4"));
+}
+
+void FillConfirmation(CDialog& d, int language)
+{
+    Labels(d, language, {{1024, 148}, {IDOK, 153}, {IDCANCEL, 154}});
+    d.SetDlgItemText(1009, QStringLiteral("4"));
+}
+
+void FillOptions(CDialog& d, int language)
+{
+    Labels(d, language,
+           {{1027, 166},
+            {1028, 170},
+            {1043, 188},
+            {1030, 180},
+            {1031, 198},
+            {IDOK, 162},
+            {IDCANCEL, 163}});
+    auto* languages = d.GetDlgItemAs<QComboBox>(1005);
+    for (const LanguageChoice& choice : kLanguageChoices)
+        languages->addItem(
+            QString::fromUtf8(choice.name.data(), static_cast<int>(choice.name.size())),
+            choice.offset);
+    languages->setCurrentIndex(languages->findData(language));
+    auto* colours = d.GetDlgItemAs<QComboBox>(1006);
+    for (int id : {178, 171, 172, 173, 174, 175, 179, 176, 177})
+        colours->addItem(Text(id, language));
+    colours->setCurrentIndex(1);
+    const char* rgb[] = {"140", "170", "230"};
+    for (int i = 0; i < 3; ++i) {
+        auto* edit = d.GetDlgItemAs<QLineEdit>(1034 + i);
+        edit->setText(rgb[i]);
+        edit->setEnabled(false);
+    }
+    auto* actions = d.GetDlgItemAs<QComboBox>(1044);
+    for (int id : {164, 141, 159})
+        actions->addItem(Text(id, language));
+    actions->setCurrentIndex(actions->findText(Text(164, language)));
+    d.GetDlgItemAs<QAbstractButton>(1031)->setChecked(true);
+}
+
+void FillFilePicker(CDialog& d, int language)
+{
+    static_cast<CTitledDialog&>(d).m_title = Text(192, language);
+    auto* tree = d.GetDlgItemAs<QTreeWidget>(1067);
+    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("/")});
+    for (const char* folder : {"home", "media", "usr"})
+        new QTreeWidgetItem(root, {folder});
+    root->setExpanded(true);
+    auto* filters = d.GetDlgItemAs<QComboBox>(1071);
+    filters->addItems(
+        {QStringLiteral("MP3, WAV, WinMedia, Midi Files (*.mp3, *.wav, *.wma, *.wmv, *.mid)"),
+         QStringLiteral("All Files (*.*)")});
+    auto* files = d.GetDlgItemAs<QTreeWidget>(1068);
+    files->setHeaderLabels({Text(189, language), Text(190, language), Text(191, language)});
+    files->header()->resizeSection(0, static_cast<int>(120 * d.dialogScale() / 1.0));
+    for (auto [name, size] : {std::pair{"birds.wav", "312K"}, std::pair{"wake.mp3", "4M"}}) {
+        auto* item = new QTreeWidgetItem(files, {name, size, QStringLiteral("12.10.2025")});
+        item->setCheckState(0, Qt::Unchecked);
+        item->setTextAlignment(1, Qt::AlignRight);
+    }
+}
+
+template <class Make>
+PictureSubject Subject(std::string name, Make make, std::function<void(CDialog&, int)> fill = {})
+{
+    return {std::move(name), std::function<std::unique_ptr<CDialog>(WindowContext&)>(make),
+            std::move(fill)};
+}
+
+} // namespace
+
+std::vector<PictureSubject> PictureSubjects()
+{
+    using Layout = CPreviewDialog::Layout;
+    return {
+        Subject(
+            "main-window",
+            [](WindowContext& c) {
+                return std::make_unique<CPreviewDialog>(kMainWindowTemplates, c);
+            },
+            FillMainWindow),
+        Subject(
+            "ringing-window",
+            [](WindowContext& c) {
+                return std::make_unique<CPreviewDialog>(kRingingWindowTemplates, c);
+            },
+            FillRingingWindow),
+        Subject(
+            "quiz",
+            [](WindowContext& c) {
+                return std::make_unique<CPreviewDialog>(kQuizTemplates, c, Layout::Quiz);
+            },
+            FillQuiz),
+        Subject(
+            "close-confirmation",
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(148, c); },
+            FillConfirmation),
+        Subject(
+            "editor",
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(kEditorTemplates, c); },
+            FillEditor),
+        Subject(
+            "file-picker", [](WindowContext& c) { return std::make_unique<CTitledDialog>(205, c); },
+            FillFilePicker),
+        Subject(
+            "options", [](WindowContext& c) { return std::make_unique<CPreviewDialog>(135, c); },
+            FillOptions),
+        Subject("about", [](WindowContext& c) { return std::make_unique<CAboutDialog>(c); }),
+    };
+}
+
+} // namespace quellor
