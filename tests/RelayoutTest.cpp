@@ -5,14 +5,20 @@
 #include "app/ControlFactory.h"
 #include "app/Controls.h"
 #include "app/ScreenShape.h"
+#include "platform/linux/LinuxScreen.h"
 #include "resources/WindowStyles.h"
 #include "tests/GuiTestSupport.h"
+#include "tests/TestSupport.h"
 #include "ui/PreviewDialog.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <fstream>
 #include <map>
 
 using namespace quellor;
@@ -76,6 +82,47 @@ TEST(ScreenShapeTest, ShapesScalesAndTheQuizSize)
     EXPECT_FALSE(IsDesktopScreen(360, 720));
     EXPECT_TRUE(IsDesktopScreen(1920, 1080));
     EXPECT_DOUBLE_EQ(DialogScale(1920, 1080), kDesktopScale);
+}
+
+TEST(ScreenServiceTest, SimulatedAndQtScreens)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int width, height;
+    };
+    for (const Case& c :
+         {Case{"320x240", true, 320, 240}, Case{"480X640", true, 480, 640},
+          Case{"240 x 240", true, 240, 240}, Case{"0x240", false, 0, 0}, Case{"320x", false, 0, 0},
+          Case{"320x240x1", false, 0, 0}, Case{"wide", false, 0, 0}}) {
+        int width = 0, height = 0;
+        EXPECT_EQ(SimScreen::parse(c.text, width, height), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(std::pair(width, height), std::pair(c.width, c.height)) << c.text;
+    }
+
+    // A folder's screen file, and every change told to the listeners.
+    quellor::test::TempDir dir;
+    std::ofstream(dir.file("screen")) << "320x240\n";
+    SimScreen screen = SimScreen::inFolder(dir.path());
+    EXPECT_EQ(std::pair(screen.width(), screen.height()), std::pair(320, 240));
+    int heard = 0;
+    int id = screen.addListener([&] { ++heard; });
+    screen.setSize(240, 320);
+    screen.setWorkArea({0, 26, 240, 294});
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(screen.workArea(), (IScreen::Rect{0, 26, 240, 294}));
+    screen.removeListener(id);
+    screen.setSize(240, 240);
+    EXPECT_EQ(heard, 2);
+
+    // The desktop's screen is Qt's primary screen.
+    quellor::test::EnsureApplication();
+    LinuxScreen qtScreen;
+    QRect primary = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(std::pair(qtScreen.width(), qtScreen.height()),
+              std::pair(primary.width(), primary.height()));
+    EXPECT_GT(qtScreen.workArea().width, 0);
 }
 
 class RelayoutTest : public GuiTest {};

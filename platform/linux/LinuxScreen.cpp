@@ -24,18 +24,21 @@ LinuxScreen::~LinuxScreen()
 
 int LinuxScreen::width() const
 {
+    ensureFollowing();
     QScreen* screen = Primary();
     return screen ? screen->geometry().width() : 0;
 }
 
 int LinuxScreen::height() const
 {
+    ensureFollowing();
     QScreen* screen = Primary();
     return screen ? screen->geometry().height() : 0;
 }
 
 IScreen::Rect LinuxScreen::workArea() const
 {
+    ensureFollowing();
     QScreen* screen = Primary();
     if (!screen)
         return {};
@@ -47,17 +50,23 @@ int LinuxScreen::addListener(Listener listener)
 {
     int id = m_nextId++;
     m_listeners.emplace(id, std::move(listener));
-    if (!m_primaryChanged) {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            m_primaryChanged = QObject::connect(app, &QGuiApplication::primaryScreenChanged,
-                                                [this](QScreen* screen) {
-                                                    follow(screen);
-                                                    notify();
-                                                });
-            follow(Primary());
-        }
-    }
+    ensureFollowing();
     return id;
+}
+
+void LinuxScreen::ensureFollowing() const
+{
+    if (m_primaryChanged)
+        return;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    m_primaryChanged =
+        QObject::connect(app, &QGuiApplication::primaryScreenChanged, [this](QScreen* screen) {
+            follow(screen);
+            notify();
+        });
+    follow(Primary());
 }
 
 void LinuxScreen::removeListener(int id)
@@ -65,7 +74,7 @@ void LinuxScreen::removeListener(int id)
     m_listeners.erase(id);
 }
 
-void LinuxScreen::follow(QScreen* screen)
+void LinuxScreen::follow(QScreen* screen) const
 {
     for (auto& connection : m_connections)
         QObject::disconnect(connection);
@@ -79,7 +88,7 @@ void LinuxScreen::follow(QScreen* screen)
         QObject::connect(screen, &QScreen::availableGeometryChanged, [this] { notify(); }));
 }
 
-void LinuxScreen::notify()
+void LinuxScreen::notify() const
 {
     auto listeners = m_listeners;
     for (auto& [id, listener] : listeners) {
