@@ -1,8 +1,8 @@
 #include "app/ControlFactory.h"
 
+#include "app/CheckBoxControl.h"
 #include "app/Controls.h"
 #include "app/Dialog.h"
-#include "app/LeftTextCheckBox.h"
 #include "app/ListBoxControl.h"
 #include "app/ResourceImages.h"
 #include "app/UpDownControl.h"
@@ -53,8 +53,8 @@ QWidget* MakeButton(CDialog& dialog, const DialogItem& item, ControlKind& kind)
         button = toggle;
         kind = ControlKind::PushButton;
     } else if (check) {
-        auto* box = (item.style & BS_LEFTTEXT) != 0 ? new LeftTextCheckBox(Text(item), &dialog)
-                                                    : new QCheckBox(Text(item), &dialog);
+        auto* box = new CheckBoxControl(Text(item), (item.style & BS_LEFTTEXT) != 0,
+                                        (item.style & BS_MULTILINE) != 0, &dialog);
         box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
         button = box;
         kind = ControlKind::CheckBox;

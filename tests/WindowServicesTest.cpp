@@ -60,7 +60,7 @@ TEST_F(WindowServicesTest, MakesEachControlFromItsTemplateItem)
         {102, 1021, "QLabel"},        {130, 1005, "QLineEdit"},
         {130, 1007, "QDateTimeEdit"}, {130, 1012, "quellor::UpDownControl"},
         {130, 1030, "QPushButton"},   {130, 1013, "quellor::ListBoxControl"},
-        {130, 1029, "QSlider"},       {130, 1011, "QCheckBox"},
+        {130, 1029, "QSlider"},       {130, 1011, "quellor::CheckBoxControl"},
         {135, 1005, "QComboBox"},     {205, 1067, "QTreeWidget"},
     };
     for (const Case& c : cases) {
@@ -125,6 +125,25 @@ TEST_F(WindowServicesTest, ControlsFollowTheirStyles)
     EXPECT_TRUE(inkBetween(0, 12));
     EXPECT_FALSE(inkBetween(30, shot.width() - 30));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(options.GetDlgItem(1030)));
+
+    // A multi-line check box wraps its text in its height.
+    CPreviewDialog landscape(131, context);
+    ASSERT_TRUE(landscape.Create());
+    QWidget* random = landscape.GetDlgItem(1016);
+    landscape.SetDlgItemText(1016, "random order of the sounds");
+    QImage twoLines = random->grab().toImage();
+    auto inkInRows = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = twoLines.width() / 3; x < twoLines.width(); ++x) {
+                if (twoLines.pixelColor(x, y).lightness() < 100)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const int quarter = twoLines.height() / 4;
+    EXPECT_TRUE(inkInRows(0, quarter));
+    EXPECT_TRUE(inkInRows(3 * quarter, twoLines.height()));
     // Statics without an id share 0xFFFF; the first is found.
     EXPECT_EQ(options.GetDlgItemText(-1), "R");
 }
