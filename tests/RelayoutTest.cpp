@@ -97,8 +97,9 @@ TEST(ScreenServiceTest, SimulatedAndQtScreens)
           Case{"320x240x1", false, 0, 0}, Case{"wide", false, 0, 0}}) {
         int width = 0, height = 0;
         EXPECT_EQ(SimScreen::parse(c.text, width, height), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(std::pair(width, height), std::pair(c.width, c.height)) << c.text;
+        }
     }
 
     // A folder's screen file, and every change told to the listeners.

@@ -119,8 +119,11 @@ void CMainDialog::RefreshSummary()
     std::size_t active = 0;
     for (std::size_t i = 0; i < m_alarms.GetCount(); ++i)
         active += m_alarms.GetAt(i)->IsActivated() ? 1 : 0;
-    m_summary->setText(
-        QStringLiteral("%1 alarms, %2 active.").arg(m_alarms.GetCount()).arg(active));
+    const std::size_t count = m_alarms.GetCount();
+    m_summary->setText((count == 1 ? QStringLiteral("%1 alarm, %2 active.")
+                                   : QStringLiteral("%1 alarms, %2 active."))
+                           .arg(count)
+                           .arg(active));
 }
 
 } // namespace quellor
