@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quellor {
@@ -127,28 +128,54 @@ std::vector<NotificationInfo> SimNotifications::parse(const std::string& text)
     return table;
 }
 
+bool SimNotifications::FileStamp::operator==(const FileStamp& other) const
+{
+    return exists == other.exists && inode == other.inode && size == other.size &&
+           seconds == other.seconds && nanoseconds == other.nanoseconds;
+}
+
+SimNotifications::FileStamp SimNotifications::stamp() const
+{
+    struct stat st {};
+    if (::stat(m_file.c_str(), &st) != 0)
+        return {};
+    return {true, static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec)};
+}
+
 template <typename F> auto SimNotifications::withTable(F&& body)
 {
     if (m_file.empty())
         return body(m_table);
     FileLock lock(m_file + ".lock");
-    std::vector<NotificationInfo> table;
-    {
+    // The file is read again only when another process has replaced it since this one last
+    // read or wrote it; every write replaces the file, so its stamp changes.
+    const FileStamp current = stamp();
+    if (!m_cacheValid || !(current == m_cacheStamp)) {
         std::ifstream in(m_file);
         std::stringstream text;
         text << in.rdbuf();
-        table = parse(text.str());
+        m_table = parse(text.str());
+        m_cacheText = serialise(m_table);
+        m_cacheStamp = current;
+        m_cacheValid = true;
     }
-    const std::string before = serialise(table);
+    std::vector<NotificationInfo> table = m_table;
     auto result = body(table);
-    const std::string after = serialise(table);
-    if (after != before) {
+    std::string after = serialise(table);
+    if (after != m_cacheText) {
         const std::string temp = m_file + ".new";
         {
             std::ofstream out(temp, std::ios::trunc);
             out << after;
         }
-        std::rename(temp.c_str(), m_file.c_str());
+        if (std::rename(temp.c_str(), m_file.c_str()) == 0) {
+            m_table = std::move(table);
+            m_cacheText = std::move(after);
+            m_cacheStamp = stamp();
+        } else {
+            m_cacheValid = false;
+        }
     }
     return result;
 }

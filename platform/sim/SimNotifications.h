@@ -33,10 +33,25 @@ public:
     static std::vector<NotificationInfo> parse(const std::string& text);
 
 private:
+    // What identifies one version of the table's file.
+    struct FileStamp {
+        bool exists = false;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const FileStamp& other) const;
+    };
+    FileStamp stamp() const;
     template <typename F> auto withTable(F&& body);
 
     std::string m_file;
+    // In memory: the table itself. In a folder: the table as last read or written, the text of
+    // it and the stamp of that file.
     std::vector<NotificationInfo> m_table;
+    std::string m_cacheText;
+    FileStamp m_cacheStamp;
+    bool m_cacheValid = false;
     std::string m_problem;
 };
 
