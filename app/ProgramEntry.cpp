@@ -1,13 +1,13 @@
 #include "app/ProgramEntry.h"
 
 #include "app/CommandLine.h"
-#include "app/QuellorApp.h"
 #include "app/StatusReport.h"
+#include "core/QuellorApp.h"
 #include "core/StartCommand.h"
 #include "platform/DeviceFactory.h"
-#include "platform/common/SingleInstance.h"
 #include "platform/common/WakeUpMessage.h"
-#include "ui/MainDialog.h"
+#include "platform/instance/SingleInstance.h"
+#include "ui/main/MainDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 
 #include "core/Alarm.h"
 #include "ringing/Playback.h"
-#include "tests/PulseServer.h"
-#include "tests/QtWindowTimers.h"
-#include "tests/RealSoundDevice.h"
+#include "testing/qt/PulseServer.h"
+#include "testing/qt/QtWindowTimers.h"
+#include "testing/qt/RealSoundDevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
-#include "tests/ChildProcess.h"
+#include "testing/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // Window benchmarks, offscreen: one relayout of the main window from a template, and making the
 // largest window (the alarm editor) from its template.
 
-#include "app/ManualTimerDriver.h"
-#include "app/QuellorApp.h"
-#include "app/Relayout.h"
-#include "app/ScriptedModalRunner.h"
-#include "app/WindowContext.h"
+#include "core/QuellorApp.h"
 #include "platform/sim/SimDevice.h"
-#include "ui/PreviewDialog.h"
+#include "testing/qt/ManualTimerDriver.h"
+#include "testing/qt/PreviewDialog.h"
+#include "testing/qt/ScriptedModalRunner.h"
+#include "ui/framework/Relayout.h"
+#include "ui/framework/WindowContext.h"
 
 #include <QApplication>
 

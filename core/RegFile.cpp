@@ -1,6 +1,6 @@
 #include "core/RegFile.h"
 
-#include "core/Unicode.h"
+#include "base/Unicode.h"
 
 #include <array>
 #include <climits>

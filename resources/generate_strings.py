@@ -135,7 +135,7 @@ def generate(blocks):
     rows.sort()
     out = [
         '// Generated from resources/strings.rc by resources/generate_strings.py. Do not edit.',
-        '#include "resources/StringTable.h"',
+        '#include "resources/format/StringTable.h"',
         '',
         'namespace quellor {',
         'namespace {',

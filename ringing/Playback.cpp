@@ -1,7 +1,7 @@
 #include "ringing/Playback.h"
 
+#include "base/Unicode.h"
 #include "core/Alarm.h"
-#include "core/Unicode.h"
 #include "ringing/Vibration.h"
 
 #include <algorithm>

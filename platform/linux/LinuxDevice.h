@@ -2,9 +2,9 @@
 
 #include "platform/api/Device.h"
 #include "platform/common/FileShell.h"
+#include "platform/common/LinuxClock.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/linux/LinuxBrightness.h"
-#include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxLeds.h"
 #include "platform/linux/LinuxLocale.h"
 #include "platform/linux/LinuxPower.h"

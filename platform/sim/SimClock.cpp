@@ -1,6 +1,6 @@
 #include "platform/sim/SimClock.h"
 
-#include "platform/linux/LinuxClock.h"
+#include "platform/common/LinuxClock.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,11 +1,15 @@
 #include "tools/pictures/PictureSubjects.h"
 
-#include "app/Controls.h"
-#include "app/Localization.h"
-#include "app/ResourceImages.h"
-#include "ringing/AboutDialog.h"
-#include "ui/PreviewDialog.h"
-#include "ui/TitledDialog.h"
+#include "core/Localization.h"
+#include "testing/qt/PreviewDialog.h"
+#include "ui/editor/EditorTemplates.h"
+#include "ui/framework/Controls.h"
+#include "ui/framework/ResourceImages.h"
+#include "ui/main/AboutDialog.h"
+#include "ui/main/MainWindowTemplates.h"
+#include "ui/ringing/QuizLayout.h"
+#include "ui/ringing/RingingTemplates.h"
+#include "ui/theme/TitledDialog.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -4,13 +4,13 @@
 //   quellor-pictures [--output DIR] [--screens 240x320,...] [--languages en,de,...]
 //                    [--only NAME,...] [--list]
 
-#include "app/Dialog.h"
-#include "app/ManualTimerDriver.h"
-#include "app/QuellorApp.h"
-#include "app/ScriptedModalRunner.h"
-#include "app/WindowContext.h"
+#include "core/QuellorApp.h"
 #include "platform/sim/SimDevice.h"
+#include "testing/qt/ManualTimerDriver.h"
+#include "testing/qt/ScriptedModalRunner.h"
 #include "tools/pictures/PictureSubjects.h"
+#include "ui/framework/Dialog.h"
+#include "ui/framework/WindowContext.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,81 @@
+#include "ui/framework/ScreenShape.h"
+
+#include "platform/api/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quellor {
+
+ScreenShape GetScreenShape(int width, int height)
+{
+    if (width < height)
+        return ScreenShape::Portrait;
+    if (width > height)
+        return ScreenShape::Landscape;
+    return ScreenShape::Square;
+}
+
+ScreenShape GetScreenShape(const IScreen& screen)
+{
+    return GetScreenShape(screen.width(), screen.height());
+}
+
+int OrientationCode(ScreenShape shape)
+{
+    switch (shape) {
+    case ScreenShape::Portrait:
+        return 1;
+    case ScreenShape::Landscape:
+        return -1;
+    case ScreenShape::Square:
+        return 0;
+    case ScreenShape::None:
+        break;
+    }
+    return 10;
+}
+
+int ShapeTemplates::TemplateFor(ScreenShape shape) const
+{
+    switch (shape) {
+    case ScreenShape::Portrait:
+        return portrait;
+    case ScreenShape::Landscape:
+        return landscape;
+    case ScreenShape::Square:
+        return square;
+    case ScreenShape::None:
+        break;
+    }
+    return 0;
+}
+
+bool IsDesktopScreen(int width, int height)
+{
+    return std::min(width, height) > 600;
+}
+
+double DialogScale(int width, int height)
+{
+    if (IsDesktopScreen(width, height))
+        return kDesktopScale;
+    if (width <= 0 || height <= 0)
+        return 1.0;
+    double referenceWidth = 240, referenceHeight = 240;
+    switch (GetScreenShape(width, height)) {
+    case ScreenShape::Portrait:
+        referenceHeight = 320;
+        break;
+    case ScreenShape::Landscape:
+        referenceWidth = 320;
+        break;
+    default:
+        break;
+    }
+    double scale = std::min(width / referenceWidth, height / referenceHeight);
+    // Below half the handheld's size no text would be readable anyway.
+    return std::max(0.5, scale);
+}
+
+} // namespace quellor
