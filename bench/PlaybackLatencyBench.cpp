@@ -3,11 +3,12 @@
 // from silence, so the first audible sample comes with the first fade step (100 ms in); the
 // figure includes that step, loading and decoding the file, and the sound server's buffering.
 
+#include "base/WindowTimers.h"
 #include "core/Alarm.h"
 #include "ringing/Playback.h"
 #include "testing/qt/PulseServer.h"
-#include "testing/qt/QtWindowTimers.h"
 #include "testing/qt/RealSoundDevice.h"
+#include "ui/framework/QtTimerDriver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,11 +78,12 @@ void StartToFirstSound(benchmark::State& state, bool mp3)
         return;
     }
     test::RealSoundDevice device(rig.pulse.server());
-    test::QtWindowTimers timers;
+    QtTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
     CAlarm alarm(0);
     alarm.SetPlaylist({mp3 ? rig.mp3 : rig.wav});
     CPlayback playback(device, timers, alarm, {});
-    timers.fire = [&](int id) { playback.OnTimer(id); };
+    timers.setHandler([&](int id) { playback.OnTimer(id); });
     if (!playback.CreatePlayer()) {
         state.SkipWithError("no media player");
         return;

@@ -3,7 +3,7 @@
 
 #include "core/QuellorApp.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/qt/ManualTimerDriver.h"
+#include "testing/ManualTimerDriver.h"
 #include "testing/qt/PreviewDialog.h"
 #include "testing/qt/ScriptedModalRunner.h"
 #include "ui/framework/Relayout.h"

@@ -12,7 +12,7 @@
 
 namespace quellor {
 
-CPlayback::CPlayback(IDevice& device, IWindowTimers& timers, CAlarm& alarm, View view)
+CPlayback::CPlayback(IDevice& device, WindowTimers& timers, CAlarm& alarm, View view)
     : m_device(device), m_timers(timers), m_alarm(alarm), m_view(std::move(view))
 {}
 

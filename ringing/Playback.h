@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/WindowTimers.h"
 #include "platform/api/Device.h"
-#include "ringing/WindowTimers.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +34,7 @@ public:
         std::function<void(bool)> setVibrationBox; // the vibration box's check state
     };
 
-    CPlayback(IDevice& device, IWindowTimers& timers, CAlarm& alarm, View view);
+    CPlayback(IDevice& device, WindowTimers& timers, CAlarm& alarm, View view);
     ~CPlayback();
     CPlayback(const CPlayback&) = delete;
     CPlayback& operator=(const CPlayback&) = delete;
@@ -83,7 +83,7 @@ private:
     void PlaySubstitute();
 
     IDevice& m_device;
-    IWindowTimers& m_timers;
+    WindowTimers& m_timers;
     CAlarm& m_alarm;
     View m_view;
     std::unique_ptr<IMediaPlayer> m_player;

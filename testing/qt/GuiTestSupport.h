@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sim/SimDevice.h"
-#include "testing/qt/ManualTimerDriver.h"
+#include "testing/ManualTimerDriver.h"
 #include "testing/qt/ScriptedModalRunner.h"
 #include "ui/framework/WindowContext.h"
 

@@ -13,7 +13,7 @@ namespace quellor {
 // dialog. When the queue is empty the default script runs; unless set otherwise it ends the
 // dialog with IDCANCEL, as closing the window would. A script that leaves its dialog open is
 // noted, and the dialog is ended with IDCANCEL so that the program goes on.
-class ScriptedModalRunner final : public ModalRunner {
+class ScriptedModalRunner final : public IModalRunner {
 public:
     using Script = std::function<void(CDialog&)>;
 

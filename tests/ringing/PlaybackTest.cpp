@@ -1,8 +1,9 @@
 #include "ringing/Playback.h"
+#include "base/WindowTimers.h"
 #include "core/Alarm.h"
 #include "platform/sim/SimDevice.h"
 #include "ringing/Vibration.h"
-#include "testing/ManualTimers.h"
+#include "testing/ManualTimerDriver.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 namespace quellor {
 namespace {
 
-using test::ManualTimers;
 using test::TempDir;
 
 // A ringing alarm's sound on the simulated device, its timers on a virtual clock.
@@ -25,7 +25,7 @@ protected:
           playback(device, timers, alarm,
                    {[this](int pos) { slider = pos; }, [this](bool on) { vibrationBox = on; }})
     {
-        timers.fire = [this](int id) { playback.OnTimer(id); };
+        timers.setHandler([this](int id) { playback.OnTimer(id); });
     }
 
     std::string MakeFile(const std::string& name, double duration = 3.0)
@@ -61,7 +61,8 @@ protected:
 
     TempDir dir;
     SimDevice device;
-    ManualTimers timers;
+    ManualTimerDriver driver;
+    WindowTimers timers{driver, this, {}};
     CAlarm alarm;
     CPlayback playback;
     int slider = -1;
@@ -76,15 +77,15 @@ TEST_F(PlaybackFixture, PlaylistPlaysEachEntryForItsWholeSecondsAndRepeats)
     EXPECT_EQ(Started(), (std::vector<std::string>{a}));
     EXPECT_TRUE(device.media().playing);
 
-    timers.advance(500);
-    EXPECT_EQ(timers.period(CPlayback::kNextSoundTimer), 3000);
-    EXPECT_FALSE(timers.running(CPlayback::kDurationTimer));
+    driver.advance(500);
+    EXPECT_EQ(driver.period(this, CPlayback::kNextSoundTimer), 3000);
+    EXPECT_FALSE(timers.IsTimerRunning(CPlayback::kDurationTimer));
 
-    timers.advance(2999); // timer 3 runs from the fifth poll, at 500 ms
+    driver.advance(2999); // timer 3 runs from the fifth poll, at 500 ms
     EXPECT_EQ(Started().size(), 1u);
-    timers.advance(1);
+    driver.advance(1);
     EXPECT_EQ(Started(), (std::vector<std::string>{a, b}));
-    timers.advance(100 + 2000);
+    driver.advance(100 + 2000);
     EXPECT_EQ(Started(), (std::vector<std::string>{a, b, a}));
     EXPECT_EQ(SubstitutesPlayed(), 0);
 }
@@ -94,7 +95,7 @@ TEST_F(PlaybackFixture, SingleFileReplaysAfterEachDuration)
     std::string a = MakeFile("a.wav", 4.5);
     Ring({a});
     // Each round is the first poll's 100 ms and then 4 whole seconds.
-    timers.advance(3 * 4100);
+    driver.advance(3 * 4100);
     EXPECT_EQ(Started(), (std::vector<std::string>{a, a, a, a}));
 }
 
@@ -103,14 +104,14 @@ TEST_F(PlaybackFixture, FadeInClimbsInStepsOfTwoToTheTargetAndStops)
     Ring({MakeFile("a.wav", 60)});
     std::vector<int> volumes;
     for (int i = 0; i < 60; ++i) {
-        timers.advance(100);
+        driver.advance(100);
         volumes.push_back(playback.RampVolume());
     }
     EXPECT_EQ(volumes[0], 2);
     EXPECT_EQ(volumes[49], 100);
     EXPECT_EQ(device.media().volume, 100);
     EXPECT_EQ(slider, 100);
-    EXPECT_FALSE(timers.running(CPlayback::kFadeTimer));
+    EXPECT_FALSE(timers.IsTimerRunning(CPlayback::kFadeTimer));
 }
 
 TEST_F(PlaybackFixture, SliderEndsTheFadeAndSetsTheTargetOfLaterSounds)
@@ -121,11 +122,12 @@ TEST_F(PlaybackFixture, SliderEndsTheFadeAndSetsTheTargetOfLaterSounds)
     for (Case c : {Case{37, 37, 36}, Case{4, 10, 10}, Case{80, 80, 80}}) {
         SCOPED_TRACE(c.position);
         SimDevice fresh;
-        ManualTimers t;
+        ManualTimerDriver clock;
+        WindowTimers t{clock, &clock, {}};
         CAlarm al(0);
         int pos = -1;
         CPlayback p(fresh, t, al, {[&](int v) { pos = v; }, {}});
-        t.fire = [&](int id) { p.OnTimer(id); };
+        t.setHandler([&](int id) { p.OnTimer(id); });
         std::string a = dir.file("x.wav");
         std::ofstream(a) << "x";
         fresh.media().files[a] = SimMediaInfo{30, 0, true};
@@ -133,15 +135,15 @@ TEST_F(PlaybackFixture, SliderEndsTheFadeAndSetsTheTargetOfLaterSounds)
         ASSERT_TRUE(p.CreatePlayer());
         al.ResetPlayPosition();
         p.StartNextSound();
-        t.advance(300);
+        clock.advance(300);
         p.OnSliderMoved(c.position);
-        EXPECT_FALSE(t.running(CPlayback::kFadeTimer));
+        EXPECT_FALSE(t.IsTimerRunning(CPlayback::kFadeTimer));
         EXPECT_EQ(fresh.media().volume, c.position);
         EXPECT_EQ(pos, 6); // the slider itself is where the user left it, not moved by us
         EXPECT_EQ(p.RampTarget(), c.target);
 
-        t.advance(30000); // the next sound fades up to the target
-        t.advance(100 * 60);
+        clock.advance(30000); // the next sound fades up to the target
+        clock.advance(100 * 60);
         EXPECT_EQ(fresh.media().volume, c.lastStep);
         EXPECT_EQ(pos, c.lastStep);
     }
@@ -150,20 +152,20 @@ TEST_F(PlaybackFixture, SliderEndsTheFadeAndSetsTheTargetOfLaterSounds)
 TEST_F(PlaybackFixture, SilenceStopsEverythingAndTheNextRingFadesInFromZero)
 {
     Ring({MakeFile("a.wav", 10)});
-    timers.advance(1000);
+    driver.advance(1000);
     ASSERT_GT(device.media().volume, 0);
     playback.Silence();
     EXPECT_EQ(device.media().volume, 0);
     EXPECT_EQ(slider, 0);
     EXPECT_FALSE(device.media().playing);
     for (int id : {2, 3, 4})
-        EXPECT_FALSE(timers.running(id)) << id;
-    timers.advance(60000);
+        EXPECT_FALSE(timers.IsTimerRunning(id)) << id;
+    driver.advance(60000);
     EXPECT_EQ(Started().size(), 1u);
 
     playback.StartNextSound();
     EXPECT_EQ(playback.RampVolume(), 0);
-    timers.advance(100);
+    driver.advance(100);
     EXPECT_EQ(device.media().volume, 2);
 }
 
@@ -189,14 +191,14 @@ TEST_P(PlaybackBadEntry, SubstitutePlaysForTwoSecondsAndTheCycleMovesOn)
     std::string bad = GetParam().make(dir, device.media());
     Ring({bad, good});
     const int at = GetParam().substituteAfterMs;
-    timers.advance(at);
+    driver.advance(at);
     EXPECT_EQ(SubstitutesPlayed(), 1);
-    EXPECT_EQ(timers.period(CPlayback::kNextSoundTimer), 2000);
-    EXPECT_FALSE(timers.running(CPlayback::kDurationTimer));
-    timers.advance(2000);
+    EXPECT_EQ(driver.period(this, CPlayback::kNextSoundTimer), 2000);
+    EXPECT_FALSE(timers.IsTimerRunning(CPlayback::kDurationTimer));
+    driver.advance(2000);
     EXPECT_EQ(Started().back(), good);
     // Over a minute the cycle keeps going: bad, good, bad, good...
-    timers.advance(60000);
+    driver.advance(60000);
     const int rounds = 60000 / (at + 2000 + 3100);
     EXPECT_GE(SubstitutesPlayed(), rounds);
     std::vector<std::string> started = Started();
@@ -277,7 +279,7 @@ TEST_F(PlaybackFixture, PathLengthLimitCountsUtf16Units)
 TEST_F(PlaybackFixture, WhenEveryEntryIsMissingTheSubstitutePlaysEveryTwoSeconds)
 {
     Ring({dir.file("a.wav"), dir.file("b.wav")});
-    timers.advance(20000);
+    driver.advance(20000);
     EXPECT_EQ(SubstitutesPlayed(), 11);
     EXPECT_TRUE(Started().empty());
 }
@@ -287,9 +289,9 @@ TEST_F(PlaybackFixture, AFileOfUnknownLengthThatPlaysIsNotCutOff)
     std::string a = MakeFile("stream.ogg");
     device.media().files[a] = SimMediaInfo{0, 0, true}; // playable, length never known
     Ring({a});
-    timers.advance(100 * CPlayback::kLoadPollLimit * 3);
+    driver.advance(100 * CPlayback::kLoadPollLimit * 3);
     EXPECT_EQ(SubstitutesPlayed(), 0);
-    EXPECT_TRUE(timers.running(CPlayback::kDurationTimer));
+    EXPECT_TRUE(timers.IsTimerRunning(CPlayback::kDurationTimer));
 }
 
 TEST_F(PlaybackFixture, EmptyPlaylistMakesNoPlayerAndRingsSilently)
@@ -298,7 +300,7 @@ TEST_F(PlaybackFixture, EmptyPlaylistMakesNoPlayerAndRingsSilently)
     EXPECT_TRUE(playback.CreatePlayer());
     EXPECT_FALSE(playback.HasPlayer());
     playback.StartNextSound();
-    timers.advance(10000);
+    driver.advance(10000);
     EXPECT_EQ(device.media().playersCreated, 0);
     EXPECT_EQ(SubstitutesPlayed(), 0);
 }
@@ -312,7 +314,7 @@ TEST_F(PlaybackFixture, PlayerThatCannotBeMadeIsReportedAndTheAlarmGoesOnWithout
     alarm.ResetPlayPosition();
     playback.StartNextSound();
     playback.SetPlayerVolume(50, true);
-    timers.advance(10000);
+    driver.advance(10000);
     EXPECT_EQ(slider, 50);
     EXPECT_EQ(vibrationBox, true);
     EXPECT_EQ(device.simLeds().states(), std::vector<int>{1});
@@ -330,7 +332,7 @@ TEST_F(PlaybackFixture, EachStartSetsTheVibrationToTheAlarms)
     EXPECT_EQ(device.simLeds().states(), (std::vector<int>{0, 0}));
     EXPECT_EQ(vibrationBox, false);
     alarm.SetVibrate(1);
-    timers.advance(2100);
+    driver.advance(2100);
     EXPECT_EQ(device.simLeds().states(), (std::vector<int>{1, 1}));
     EXPECT_EQ(vibrationBox, true);
 }
@@ -369,7 +371,8 @@ TEST(Playback, SoundPeriodIsWholeSecondsButAtLeastOne)
 TEST(Playback, ForcedDeviceVolumeIsPutBackExactly)
 {
     SimDevice device;
-    ManualTimers timers;
+    ManualTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
     CAlarm alarm(0);
     CPlayback playback(device, timers, alarm, {});
     device.simVolume().setWord(0x1234ABCD);
@@ -382,7 +385,8 @@ TEST(Playback, ForcedDeviceVolumeIsPutBackExactly)
 TEST(Playback, VolumeThatCannotBeReadIsNotOverwrittenOnRestore)
 {
     SimDevice device;
-    ManualTimers timers;
+    ManualTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
     CAlarm alarm(0);
     CPlayback playback(device, timers, alarm, {});
     device.simVolume().setAvailable(false);
@@ -396,7 +400,8 @@ TEST(Playback, VolumeThatCannotBeReadIsNotOverwrittenOnRestore)
 TEST(Playback, EndSoundIsTheBuiltInSound198)
 {
     SimDevice device;
-    ManualTimers timers;
+    ManualTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
     CAlarm alarm(0);
     CPlayback(device, timers, alarm, {}).PlayEndSound();
     EXPECT_EQ(device.simSounds().played(), std::vector<int>{kEndSoundId});
@@ -407,7 +412,8 @@ TEST(SimDevice, FolderRootedDeviceLogsRequestsForOtherProcessesToRead)
     TempDir dir;
     {
         SimDevice device(dir.path());
-        ManualTimers timers;
+        ManualTimerDriver driver;
+        WindowTimers timers{driver, &driver, {}};
         CAlarm alarm(0);
         CPlayback playback(device, timers, alarm, {});
         playback.ForceDeviceVolume(50);

@@ -1,3 +1,4 @@
+#include "base/WindowTimers.h"
 #include "core/Alarm.h"
 #include "platform/linux/PulseVolume.h"
 #include "platform/linux/QtMediaPlayer.h"
@@ -5,8 +6,8 @@
 #include "ringing/Playback.h"
 #include "testing/qt/PulseServer.h"
 #include "testing/qt/QtTestApp.h"
-#include "testing/qt/QtWindowTimers.h"
 #include "testing/qt/RealSoundDevice.h"
+#include "ui/framework/QtTimerDriver.h"
 
 #include <QFile>
 
@@ -80,7 +81,8 @@ TEST(PulseSink, ForcedVolumeOf50PercentReads32767AndTheOldVolumeComesBackExactly
     ASSERT_EQ(SinkChannels(pulse), (std::vector<unsigned>{26214, 45875}));
 
     test::RealSoundDevice device(pulse.server());
-    test::QtWindowTimers timers;
+    QtTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
     CAlarm alarm(0);
     CPlayback playback(device, timers, alarm, {});
     playback.ForceDeviceVolume(50);
@@ -97,11 +99,12 @@ TEST(PulseSink, AlarmSoundComesOutAndFadesIn)
     test::WriteToneWav(wav, 8.0);
 
     test::RealSoundDevice device(pulse.server());
-    test::QtWindowTimers timers;
+    QtTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
     CAlarm alarm(0);
     alarm.SetPlaylist({wav});
     CPlayback playback(device, timers, alarm, {});
-    timers.fire = [&](int id) { playback.OnTimer(id); };
+    timers.setHandler([&](int id) { playback.OnTimer(id); });
     ASSERT_TRUE(playback.CreatePlayer());
     alarm.ResetPlayPosition();
 
@@ -249,16 +252,17 @@ TEST(NoSoundServer, PlaybackNeitherCrashesNorHangsAndMovesOn)
     test::WriteToneWav(wav, 1.5);
 
     test::RealSoundDevice device("unix:" + dir.file("no-server"));
-    test::QtWindowTimers timers;
+    QtTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
     CAlarm alarm(0);
     alarm.SetPlaylist({wav, dir.file("missing.wav")});
     CPlayback playback(device, timers, alarm, {});
     int starts = 0;
-    timers.fire = [&](int id) {
+    timers.setHandler([&](int id) {
         if (id == CPlayback::kNextSoundTimer)
             ++starts;
         playback.OnTimer(id);
-    };
+    });
     if (playback.CreatePlayer()) {
         alarm.ResetPlayPosition();
         playback.ForceDeviceVolume(80);

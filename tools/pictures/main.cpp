@@ -6,7 +6,7 @@
 
 #include "core/QuellorApp.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/qt/ManualTimerDriver.h"
+#include "testing/ManualTimerDriver.h"
 #include "testing/qt/ScriptedModalRunner.h"
 #include "tools/pictures/PictureSubjects.h"
 #include "ui/framework/Dialog.h"

@@ -5,7 +5,6 @@
 #include "ui/framework/Controls.h"
 #include "ui/framework/DialogFont.h"
 #include "ui/framework/ModalRunner.h"
-#include "ui/framework/TimerDriver.h"
 #include "ui/framework/UpDownControl.h"
 
 #include <QApplication>
@@ -31,12 +30,16 @@ QRect WorkArea(const IScreen& screen)
 } // namespace
 
 CDialog::CDialog(int templateId, WindowContext& context, QWidget* parent)
-    : QDialog(parent), m_templateId(templateId), m_context(context)
+    : QDialog(parent), m_templateId(templateId), m_context(context),
+      m_timers(context.timers(), this, [this](int timer) {
+          if (const auto& handler = m_map.timer())
+              handler(timer);
+      })
 {}
 
 CDialog::~CDialog()
 {
-    m_context.timers().stopAll(this);
+    m_timers.KillAllTimers();
     m_context.unregisterWindow(this);
 }
 
@@ -107,7 +110,7 @@ int CDialog::DoModal()
     int result = m_ended ? this->result() : m_context.modal().run(*this);
     // The window is gone once its loop has ended: its timers stop and it hears of no more
     // screen changes.
-    m_context.timers().stopAll(this);
+    m_timers.KillAllTimers();
     m_context.unregisterWindow(this);
     return result;
 }
@@ -275,20 +278,17 @@ void CDialog::OnScreenChanged()
 
 void CDialog::SetTimer(int id, int periodMs)
 {
-    m_context.timers().start(this, id, periodMs, [this](int timer) {
-        if (const auto& handler = m_map.timer())
-            handler(timer);
-    });
+    m_timers.SetTimer(id, periodMs);
 }
 
 bool CDialog::KillTimer(int id)
 {
-    return m_context.timers().stop(this, id);
+    return m_timers.KillTimer(id);
 }
 
 bool CDialog::IsTimerRunning(int id) const
 {
-    return m_context.timers().isRunning(this, id);
+    return m_timers.IsTimerRunning(id);
 }
 
 // --- Messages --------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/WindowTimers.h"
 #include "resources/format/DialogTemplate.h"
 #include "ui/framework/MessageMap.h"
 #include "ui/framework/ScreenShape.h"
@@ -95,6 +96,9 @@ public:
     void SetTimer(int id, int periodMs);
     bool KillTimer(int id); // false when the timer was not running
     bool IsTimerRunning(int id) const;
+    // The window's timers, for what the window drives with them (the playback cycle): their
+    // expiries reach this window's timer handler like its own.
+    WindowTimers& windowTimers() { return m_timers; }
 
     // --- Messages ----------------------------------------------------------------------------
 
@@ -155,6 +159,7 @@ private:
     const int m_templateId;
     WindowContext& m_context;
     MessageMap m_map;
+    WindowTimers m_timers;
     std::vector<QPointer<QWidget>> m_controls;
     QSize m_baseUnits{6, 13};
     QSize m_layoutSize;

@@ -7,14 +7,14 @@ class CDialog;
 // Runs a dialog's modal loop: the call returns when the dialog has ended, with its result.
 // The program runs real loops (ExecModalRunner); tests script what happens inside each run
 // (ScriptedModalRunner) and never wait.
-class ModalRunner {
+class IModalRunner {
 public:
-    virtual ~ModalRunner() = default;
+    virtual ~IModalRunner() = default;
     virtual int run(CDialog& dialog) = 0;
 };
 
 // Qt's modal event loop.
-class ExecModalRunner final : public ModalRunner {
+class ExecModalRunner final : public IModalRunner {
 public:
     int run(CDialog& dialog) override;
 };

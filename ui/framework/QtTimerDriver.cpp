@@ -1,37 +1,35 @@
 #include "ui/framework/QtTimerDriver.h"
 
-#include <QTimer>
-
 #include <algorithm>
 
 namespace quellor {
 
+void QtTimerDriver::DeleteLater::operator()(QTimer* timer) const
+{
+    timer->stop();
+    timer->deleteLater();
+}
+
 QtTimerDriver::~QtTimerDriver()
 {
+    // No expiry can be running now, and there may be no event loop left to delete them later.
     for (auto& [key, timer] : m_timers)
-        delete timer;
+        delete timer.release();
 }
 
 void QtTimerDriver::start(const void* owner, int id, int periodMs, Fire fire)
 {
     stop(owner, id);
-    auto* timer = new QTimer;
+    Timer timer(new QTimer);
     timer->setInterval(std::max(1, periodMs));
-    QObject::connect(timer, &QTimer::timeout, [fire = std::move(fire), id] { fire(id); });
-    m_timers[{owner, id}] = timer;
+    QObject::connect(timer.get(), &QTimer::timeout, [fire = std::move(fire), id] { fire(id); });
     timer->start();
+    m_timers.emplace(std::pair(owner, id), std::move(timer));
 }
 
 bool QtTimerDriver::stop(const void* owner, int id)
 {
-    auto it = m_timers.find({owner, id});
-    if (it == m_timers.end())
-        return false;
-    // The timer may be stopped from its own expiry; it is deleted once that has returned.
-    it->second->stop();
-    it->second->deleteLater();
-    m_timers.erase(it);
-    return true;
+    return m_timers.erase({owner, id}) != 0;
 }
 
 bool QtTimerDriver::isRunning(const void* owner, int id) const
@@ -41,15 +39,7 @@ bool QtTimerDriver::isRunning(const void* owner, int id) const
 
 void QtTimerDriver::stopAll(const void* owner)
 {
-    for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (it->first.first == owner) {
-            it->second->stop();
-            it->second->deleteLater();
-            it = m_timers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_timers, [owner](const auto& entry) { return entry.first.first == owner; });
 }
 
 } // namespace quellor

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "ui/framework/TimerDriver.h"
+#include "base/TimerDriver.h"
+
+#include <QTimer>
 
 #include <map>
+#include <memory>
 #include <utility>
-
-class QTimer;
 
 namespace quellor {
 
 // Real timers on Qt's event loop. They go on firing while another window runs its own modal
 // loop on top, as the windows expect.
-class QtTimerDriver final : public TimerDriver {
+class QtTimerDriver final : public ITimerDriver {
 public:
     QtTimerDriver() = default;
     ~QtTimerDriver() override;
@@ -24,7 +25,14 @@ public:
     void stopAll(const void* owner) override;
 
 private:
-    std::map<std::pair<const void*, int>, QTimer*> m_timers;
+    // A timer may be stopped from its own expiry, so a stopped one is deleted only once control
+    // is back in the event loop.
+    struct DeleteLater {
+        void operator()(QTimer* timer) const;
+    };
+    using Timer = std::unique_ptr<QTimer, DeleteLater>;
+
+    std::map<std::pair<const void*, int>, Timer> m_timers;
 };
 
 } // namespace quellor

@@ -8,7 +8,7 @@
 
 namespace quellor {
 
-WindowContext::WindowContext(CQuellorApp& app, TimerDriver& timers, ModalRunner& modal,
+WindowContext::WindowContext(CQuellorApp& app, ITimerDriver& timers, IModalRunner& modal,
                              const ResourceSet& resources)
     : m_app(app), m_timers(timers), m_modal(modal), m_resources(resources)
 {

@@ -10,8 +10,8 @@
 namespace quellor {
 
 class CDialog;
-class ModalRunner;
-class TimerDriver;
+class IModalRunner;
+class ITimerDriver;
 
 // What every window of the program needs from around it: the application object (with the two
 // settings every window reads when it opens, the language offset of its texts and the
@@ -23,7 +23,7 @@ class TimerDriver;
 // message.
 class WindowContext {
 public:
-    WindowContext(CQuellorApp& app, TimerDriver& timers, ModalRunner& modal,
+    WindowContext(CQuellorApp& app, ITimerDriver& timers, IModalRunner& modal,
                   const ResourceSet& resources = BuiltInResources());
     ~WindowContext();
     WindowContext(const WindowContext&) = delete;
@@ -32,8 +32,8 @@ public:
     CQuellorApp& app() const { return m_app; }
     IDevice& device() const { return m_app.device(); }
     IScreen& screen() const { return m_app.device().screen(); }
-    TimerDriver& timers() const { return m_timers; }
-    ModalRunner& modal() const { return m_modal; }
+    ITimerDriver& timers() const { return m_timers; }
+    IModalRunner& modal() const { return m_modal; }
     const ResourceSet& resources() const { return m_resources; }
 
     // The string-id offset of the user-interface language: 0 English, 1000 German, ...
@@ -50,8 +50,8 @@ private:
     void screenChanged();
 
     CQuellorApp& m_app;
-    TimerDriver& m_timers;
-    ModalRunner& m_modal;
+    ITimerDriver& m_timers;
+    IModalRunner& m_modal;
     const ResourceSet& m_resources;
     std::vector<CDialog*> m_windows;
     int m_screenListener = 0;

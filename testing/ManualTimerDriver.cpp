@@ -1,4 +1,4 @@
-#include "testing/qt/ManualTimerDriver.h"
+#include "testing/ManualTimerDriver.h"
 
 #include <algorithm>
 

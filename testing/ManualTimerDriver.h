@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/framework/TimerDriver.h"
+#include "base/TimerDriver.h"
 
 #include <cstdint>
 #include <map>
@@ -11,7 +11,7 @@ namespace quellor {
 
 // Timers on a virtual clock that only moves when a test lets time pass. Nothing waits: letting
 // five seconds pass fires every timer that falls due within them, in order, at once.
-class ManualTimerDriver final : public TimerDriver {
+class ManualTimerDriver final : public ITimerDriver {
 public:
     void start(const void* owner, int id, int periodMs, Fire fire) override;
     bool stop(const void* owner, int id) override;

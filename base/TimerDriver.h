@@ -4,15 +4,16 @@
 
 namespace quellor {
 
-// Runs the windows' timers. Each window numbers its own timers from 1; a timer fires again and
-// again at its period until it is stopped, and every expiry reaches its window as a timer
-// message with the timer's number. The program uses real timers (QtTimerDriver); tests use a
-// ManualTimerDriver and let virtual time pass.
-class TimerDriver {
+// Runs timers for their owners: the windows, and what a window drives with its own timers (the
+// playback cycle). Each owner numbers its timers; a timer fires again and again at its period
+// until it is stopped, and every expiry calls the function it was started with, with its number.
+// The program runs real timers (QtTimerDriver); tests run them on a virtual clock
+// (ManualTimerDriver) and never wait.
+class ITimerDriver {
 public:
     using Fire = std::function<void(int id)>;
 
-    virtual ~TimerDriver() = default;
+    virtual ~ITimerDriver() = default;
 
     // Starts the owner's timer `id`, or starts it again with the new period when it runs.
     virtual void start(const void* owner, int id, int periodMs, Fire fire) = 0;
