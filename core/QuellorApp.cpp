@@ -1,6 +1,7 @@
 #include "core/QuellorApp.h"
 
 #include "core/Localization.h"
+#include "core/RingingRecord.h"
 #include "core/Scheduler.h"
 
 namespace quellor {
@@ -19,6 +20,9 @@ bool CQuellorApp::StartUp(const std::string& commandLine,
                           const std::function<void(CQuellorApp&)>& runMainWindow)
 {
     m_commandLine = commandLine;
+    // Only the first instance gets here, so no ringing alarm of a running one holds the record:
+    // whatever it names was left behind by a ringing that was killed.
+    RestoreInterruptedRinging(m_device);
     const StartCommand command = ClassifyCommandLine(commandLine);
     if (command.kind == StartCommand::Kind::Reinit) {
         RescheduleAll();

@@ -25,10 +25,11 @@ public:
     CStorage& storage() { return m_storage; }
     const std::string& commandLine() const { return m_commandLine; }
 
-    // Runs the start of a first instance: "reinit" reschedules and ends; otherwise it sets up
-    // the settings and the startup entry and runs the main window (through `runMainWindow`)
-    // until it closes. Always returns false, as the framework's start hook does, so the
-    // program ends after it.
+    // Runs the start of a first instance. It first puts back what an alarm that was ringing when
+    // the program was killed left changed on the device. Then "reinit" reschedules and ends;
+    // otherwise it sets up the settings and the startup entry and runs the main window (through
+    // `runMainWindow`) until it closes. Always returns false, as the framework's start hook
+    // does, so the program ends after it.
     bool StartUp(const std::string& commandLine,
                  const std::function<void(CQuellorApp&)>& runMainWindow);
 

@@ -175,26 +175,47 @@ void CPlayback::Silence()
 {
     m_timers.KillTimer(kFadeTimer);
     SetPlayerVolume(0, true);
-    if (m_player)
-        m_player->stop();
+    StopPlayer();
     m_timers.KillTimer(kDurationTimer);
     m_timers.KillTimer(kNextSoundTimer);
 }
 
-void CPlayback::ForceDeviceVolume(int percent)
+void CPlayback::StopPlayer()
 {
-    std::optional<std::uint32_t> old = m_device.volume().waveOutVolume();
-    m_savedDeviceVolume = old.value_or(0);
-    m_deviceVolumeSaved = old.has_value();
-    m_device.volume().setWaveOutVolume(DeviceVolumeWord(percent));
+    if (m_player)
+        m_player->stop();
 }
 
-void CPlayback::RestoreDeviceVolume()
+RingingRecord::Volume CPlayback::ReadDeviceVolume(IDeviceVolume& volume)
 {
-    // When the old volume could not be read there is nothing to put back; writing the empty
-    // word would silence the device for good.
-    if (m_deviceVolumeSaved)
-        m_device.volume().setWaveOutVolume(m_savedDeviceVolume);
+    return {volume.waveOutVolume(), volume.muted()};
+}
+
+void CPlayback::ForceDeviceVolume(int percent)
+{
+    ForceDeviceVolume(percent, ReadDeviceVolume(m_device.volume()));
+}
+
+void CPlayback::ForceDeviceVolume(int percent, const RingingRecord::Volume& saved)
+{
+    m_savedDeviceVolume = saved;
+    m_deviceVolumeForced = true;
+    m_device.volume().setWaveOutVolume(DeviceVolumeWord(percent));
+    m_device.volume().setMuted(false);
+}
+
+bool CPlayback::RestoreDeviceVolume()
+{
+    if (!m_deviceVolumeForced)
+        return false;
+    m_deviceVolumeForced = false;
+    // What could not be read is not put back: writing the empty word would silence the device
+    // for good.
+    if (m_savedDeviceVolume.word)
+        m_device.volume().setWaveOutVolume(*m_savedDeviceVolume.word);
+    if (m_savedDeviceVolume.muted)
+        m_device.volume().setMuted(*m_savedDeviceVolume.muted);
+    return true;
 }
 
 void CPlayback::PlayEndSound()

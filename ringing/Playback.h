@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/WindowTimers.h"
+#include "core/RingingRecord.h"
 #include "platform/api/Device.h"
 
 #include <cstdint>
@@ -62,14 +63,23 @@ public:
     void OnSliderMoved(int position);
     // A snooze: no fade-in, volume and slider at 0, the player stopped, no sound pending.
     void Silence();
+    void StopPlayer();
 
+    // The sound device's volume word and mute switch as they are now.
+    static RingingRecord::Volume ReadDeviceVolume(IDeviceVolume& volume);
+    // Forces the device volume to the percentage and unmutes the device, which would otherwise
+    // keep the alarm silent at any volume; `saved` is what the restore puts back (read first by
+    // the one-argument form).
     void ForceDeviceVolume(int percent);
-    void RestoreDeviceVolume();
+    void ForceDeviceVolume(int percent, const RingingRecord::Volume& saved);
+    // Puts a forced volume and mute switch back, once; false when nothing was forced.
+    bool RestoreDeviceVolume();
+    bool IsDeviceVolumeForced() const { return m_deviceVolumeForced; }
     void PlayEndSound();
 
     int RampVolume() const { return m_rampVolume; }
     int RampTarget() const { return m_rampTarget; }
-    std::uint32_t SavedDeviceVolume() const { return m_savedDeviceVolume; }
+    std::uint32_t SavedDeviceVolume() const { return m_savedDeviceVolume.word.value_or(0); }
 
     // The device volume word for a percentage: percent × 655.35, truncated, in the low 16 bits.
     static std::uint32_t DeviceVolumeWord(int percent);
@@ -90,8 +100,8 @@ private:
     std::shared_ptr<IMedia> m_currentMedia;
     int m_rampVolume = 0;
     int m_rampTarget = 100;
-    std::uint32_t m_savedDeviceVolume = 0;
-    bool m_deviceVolumeSaved = false;
+    RingingRecord::Volume m_savedDeviceVolume;
+    bool m_deviceVolumeForced = false;
     int m_loadPolls = 0;
 };
 

@@ -34,8 +34,11 @@ bool CPowerManager::SetAlarmMode(bool on)
         return false;
     // Saving again while the values are overridden would save our own zeros and lose the
     // user's values for good.
-    if (on && !m_applied)
+    if (on && !m_applied) {
         Save();
+        if (m_beforeApply)
+            m_beforeApply();
+    }
     if (on)
         Apply();
     else
@@ -48,6 +51,26 @@ void CPowerManager::SetBacklightOff(bool off)
 {
     m_power.setDevicePower(kBacklightDevice, kPowerFlags,
                            off ? DevicePowerState::D3 : DevicePowerState::D0);
+}
+
+std::vector<RingingRecord::SavedValue> CPowerManager::SavedValues() const
+{
+    std::vector<RingingRecord::SavedValue> out;
+    auto add = [&](const std::string& key, const Slot& slot) {
+        std::optional<RegistryValue> value = slot.original;
+        if (value && value->type == RegistryType::Number)
+            value = RegistryValue::fromNumber(slot.saved);
+        out.push_back({RegistryHive::LocalMachine, std::string(HivePath(key)), slot.name, value});
+    };
+    if (!m_saved)
+        return out;
+    add(m_timeoutsKeyPath, m_acTimeout);
+    add(m_timeoutsKeyPath, m_battTimeout);
+    if (m_keyLockSaved) {
+        for (const Slot* slot : {&m_autoKey, &m_onCall, &m_incoming})
+            add(m_keyLockKeyPath, *slot);
+    }
+    return out;
 }
 
 void CPowerManager::SaveSlot(const std::string& key, Slot& slot)

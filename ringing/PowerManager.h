@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/RingingRecord.h"
 #include "platform/api/Power.h"
 #include "platform/api/Registry.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quellor {
 
@@ -26,6 +29,13 @@ public:
     bool SetAlarmMode(bool on);
     // false forces the backlight to full power, true forces it off.
     void SetBacklightOff(bool off);
+
+    // Called on entering alarm mode once the values are saved and before any is overridden, so
+    // that the caller can record durably what a restore will write (SavedValues).
+    void SetBeforeApply(std::function<void()> hook) { m_beforeApply = std::move(hook); }
+    // What a restore puts back: each overridden value as it was, or as missing.
+    std::vector<RingingRecord::SavedValue> SavedValues() const;
+    bool IsApplied() const { return m_applied != 0; }
 
 private:
     // One of the five values this class overrides, and what it held before.
@@ -56,6 +66,7 @@ private:
     Slot m_incoming{"OnIncoming", 0, {}};
     // Whether the key-lock key was there when the values were saved.
     bool m_keyLockSaved = false;
+    std::function<void()> m_beforeApply;
 };
 
 } // namespace quellor

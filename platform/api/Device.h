@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/api/Clock.h"
+#include "platform/api/DesktopNotices.h"
 #include "platform/api/DeviceVolume.h"
 #include "platform/api/Locale.h"
 #include "platform/api/MediaPlayer.h"
@@ -46,6 +47,8 @@ public:
     virtual ISoundPlayer& sounds() = 0;
     // A new media player, or null when none can be made.
     virtual std::unique_ptr<IMediaPlayer> createMediaPlayer() = 0;
+    // The desktop's notification service, for the notice of a ringing alarm.
+    virtual IDesktopNotices& desktopNotices() = 0;
 
     // One line for people: which device this is and where it keeps its state.
     virtual std::string description() const = 0;

@@ -17,6 +17,11 @@ public:
     // Sets the volume word. A word read from waveOutVolume() puts the device back exactly as it
     // was at that read. False when the sound device cannot be reached.
     virtual bool setWaveOutVolume(std::uint32_t volume) = 0;
+
+    // Whether the sound device is muted, or nothing when it cannot be reached. A muted device
+    // plays nothing at any volume.
+    virtual std::optional<bool> muted() = 0;
+    virtual bool setMuted(bool muted) = 0;
 };
 
 } // namespace quellor

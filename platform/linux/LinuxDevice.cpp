@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxDevice.h"
 
 #include "platform/common/RuntimeFolder.h"
+#include "platform/linux/FreedesktopNotices.h"
 #include "platform/linux/SystemdNotifications.h"
 
 #include "platform/linux/MultimediaBackend.h"
@@ -58,6 +59,13 @@ INotifications& LinuxDevice::notifications()
     if (!m_notifications)
         m_notifications = std::make_unique<SystemdNotifications>(QDBusConnection::sessionBus());
     return *m_notifications;
+}
+
+IDesktopNotices& LinuxDevice::desktopNotices()
+{
+    if (!m_desktopNotices)
+        m_desktopNotices = std::make_unique<FreedesktopNotices>(QDBusConnection::sessionBus());
+    return *m_desktopNotices;
 }
 
 std::string LinuxDevice::runtimeFolder()

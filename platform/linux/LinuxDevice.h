@@ -39,6 +39,7 @@ public:
     IDeviceVolume& volume() override { return m_volume; }
     ISoundPlayer& sounds() override { return m_sounds; }
     std::unique_ptr<IMediaPlayer> createMediaPlayer() override;
+    IDesktopNotices& desktopNotices() override;
     std::string description() const override;
 
     // $XDG_DATA_HOME/quellor (by default ~/.local/share/quellor).
@@ -62,6 +63,8 @@ private:
     LinuxLeds m_leds;
     PulseVolume m_volume;
     QtSoundPlayer m_sounds;
+    // Made on first use, as the notifications above.
+    std::unique_ptr<IDesktopNotices> m_desktopNotices;
 };
 
 } // namespace quellor

@@ -113,6 +113,30 @@ std::optional<pa_cvolume> sinkVolume(PulseConnection& pulse, const std::string& 
     return volume;
 }
 
+std::optional<bool> sinkMuted(PulseConnection& pulse, const std::string& sink)
+{
+    std::optional<bool> muted;
+    pa_operation* op = pa_context_get_sink_info_by_name(
+        pulse.context(), sink.c_str(),
+        [](pa_context*, const pa_sink_info* info, int eol, void* data) {
+            if (eol == 0 && info)
+                *static_cast<std::optional<bool>*>(data) = info->mute != 0;
+        },
+        &muted);
+    if (!pulse.finish(op))
+        return std::nullopt;
+    return muted;
+}
+
+bool setSinkMuted(PulseConnection& pulse, const std::string& sink, bool muted)
+{
+    int success = 0;
+    pa_operation* op = pa_context_set_sink_mute_by_name(
+        pulse.context(), sink.c_str(), muted ? 1 : 0,
+        [](pa_context*, int ok, void* data) { *static_cast<int*>(data) = ok; }, &success);
+    return pulse.finish(op) && success;
+}
+
 bool setSinkVolume(PulseConnection& pulse, const std::string& sink, const pa_cvolume& volume)
 {
     int success = 0;
@@ -181,6 +205,26 @@ bool PulseVolume::setWaveOutVolume(std::uint32_t word)
                        levelToPulse(static_cast<std::uint16_t>(word & 0xFFFF)));
     }
     return setSinkVolume(pulse, *sink, *volume);
+}
+
+std::optional<bool> PulseVolume::muted()
+{
+    PulseConnection pulse(m_server);
+    if (!pulse.ready())
+        return std::nullopt;
+    std::optional<std::string> sink = defaultSink(pulse);
+    if (!sink)
+        return std::nullopt;
+    return sinkMuted(pulse, *sink);
+}
+
+bool PulseVolume::setMuted(bool muted)
+{
+    PulseConnection pulse(m_server);
+    if (!pulse.ready())
+        return false;
+    std::optional<std::string> sink = defaultSink(pulse);
+    return sink && setSinkMuted(pulse, *sink, muted);
 }
 
 } // namespace quellor

@@ -24,6 +24,8 @@ public:
 
     std::optional<std::uint32_t> waveOutVolume() override;
     bool setWaveOutVolume(std::uint32_t volume) override;
+    std::optional<bool> muted() override;
+    bool setMuted(bool muted) override;
 
     // The mapping between the 16-bit level and PulseAudio's volume (0x10000 is 100 %). Every
     // level survives the way there and back.

@@ -4,6 +4,7 @@
 #include "platform/common/FileShell.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktopNotices.h"
 #include "platform/sim/SimLeds.h"
 #include "platform/sim/SimLocale.h"
 #include "platform/sim/SimMediaCatalogue.h"
@@ -22,8 +23,9 @@ namespace quellor {
 // The simulated device of the tests. Without a folder it lives in memory (files it must have,
 // such as the startup entry, go to a temporary folder removed with it); with one, its state lies
 // in that folder so that several processes share one device: the registry, the clock file, the
-// locale file, the notification table, the startup folder, the runtime folder, the full-on log
-// "power.log" and the log "device.log" of requests to its other services.
+// locale file, the notification table, the startup folder, the runtime folder, the sound
+// device's volume, the full-on log "power.log" and the log "device.log" of requests to its other
+// services.
 class SimDevice final : public IDevice {
 public:
     SimDevice();                                   // in memory, clock at 0
@@ -43,6 +45,7 @@ public:
     IDeviceVolume& volume() override { return m_volume; }
     ISoundPlayer& sounds() override { return m_sounds; }
     std::unique_ptr<IMediaPlayer> createMediaPlayer() override;
+    IDesktopNotices& desktopNotices() override { return m_notices; }
     std::string description() const override;
 
     SimClock& simClock() { return m_clock; }
@@ -54,6 +57,7 @@ public:
     SimLeds& simLeds() { return m_leds; }
     SimVolume& simVolume() { return m_volume; }
     SimSoundPlayer& simSounds() { return m_sounds; }
+    SimDesktopNotices& simNotices() { return m_notices; }
     SimMediaCatalogue& media() { return m_media; }
     SimRecorder& recorder() { return m_recorder; }
     const std::string& folder() const { return m_folder; }
@@ -74,6 +78,7 @@ private:
     SimLeds m_leds;
     SimVolume m_volume;
     SimSoundPlayer m_sounds;
+    SimDesktopNotices m_notices;
     SimMediaCatalogue m_media;
 };
 

@@ -15,6 +15,7 @@ public:
     bool playSound(int resourceId) override;
 
     const std::vector<int>& played() const { return m_played; }
+    void clear() { m_played.clear(); }
 
 private:
     SimRecorder& m_recorder;

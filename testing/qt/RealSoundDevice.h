@@ -29,6 +29,7 @@ public:
     {
         return std::make_unique<QtMediaPlayer>();
     }
+    IDesktopNotices& desktopNotices() override { return m_sim.desktopNotices(); }
     std::string description() const override { return "simulated device with real sound"; }
 
     SimDevice& sim() { return m_sim; }

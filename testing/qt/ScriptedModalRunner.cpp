@@ -26,4 +26,18 @@ int ScriptedModalRunner::run(CDialog& dialog)
     return dialog.result();
 }
 
+int ScriptedModalRunner::runMessageBox(const MessageBoxRequest& request)
+{
+    m_boxes.push_back(request);
+    if (!m_answers.empty()) {
+        Answer answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        return answer(request);
+    }
+    return request.buttons == MessageBoxButtons::YesNo ||
+                   request.buttons == MessageBoxButtons::YesNoCancel
+               ? IDYES
+               : IDOK;
+}
+
 } // namespace quellor

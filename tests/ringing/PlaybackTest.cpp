@@ -382,6 +382,24 @@ TEST(Playback, ForcedDeviceVolumeIsPutBackExactly)
     EXPECT_EQ(device.simVolume().word(), 0x1234ABCDu);
 }
 
+TEST(Playback, ForcingTheVolumeUnmutesAndTheRestorePutsTheMuteBackOnce)
+{
+    SimDevice device;
+    ManualTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
+    CAlarm alarm(0);
+    CPlayback playback(device, timers, alarm, {});
+    device.simVolume().setMute(true);
+    playback.ForceDeviceVolume(50);
+    EXPECT_FALSE(device.simVolume().isMuted());
+    EXPECT_TRUE(playback.RestoreDeviceVolume());
+    EXPECT_TRUE(device.simVolume().isMuted());
+    // A second restore has nothing left to put back.
+    device.simVolume().setMute(false);
+    EXPECT_FALSE(playback.RestoreDeviceVolume());
+    EXPECT_FALSE(device.simVolume().isMuted());
+}
+
 TEST(Playback, VolumeThatCannotBeReadIsNotOverwrittenOnRestore)
 {
     SimDevice device;
@@ -424,7 +442,8 @@ TEST(SimDevice, FolderRootedDeviceLogsRequestsForOtherProcessesToRead)
     std::vector<std::string> lines;
     for (std::string line; std::getline(log, line);)
         lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"volume 0x00007FFF", "sound 198", "led 0 on"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"volume 0x00007FFF", "mute off", "sound 198", "led 0 on"}));
 }
 
 TEST(Vibration, SwitchesEveryLedAskingTheCountBeforeEachStep)

@@ -71,6 +71,8 @@ TEST(PulseVolume, NoServerIsAFailureNotAWait)
     PulseVolume volume("unix:" + dir.file("nothing-here"));
     EXPECT_EQ(volume.waveOutVolume(), std::nullopt);
     EXPECT_FALSE(volume.setWaveOutVolume(0x8000));
+    EXPECT_EQ(volume.muted(), std::nullopt);
+    EXPECT_FALSE(volume.setMuted(false));
 }
 
 TEST(PulseSink, ForcedVolumeOf50PercentReads32767AndTheOldVolumeComesBackExactly)
@@ -90,6 +92,29 @@ TEST(PulseSink, ForcedVolumeOf50PercentReads32767AndTheOldVolumeComesBackExactly
     EXPECT_EQ(SinkChannels(pulse), (std::vector<unsigned>{32768, 32768})); // exactly 50 %
     playback.RestoreDeviceVolume();
     EXPECT_EQ(SinkChannels(pulse), (std::vector<unsigned>{26214, 45875}));
+}
+
+TEST(PulseSink, ForcingTheVolumeUnmutesTheSinkAndTheRestoreMutesItAgain)
+{
+    START_PULSE(pulse);
+    pulse.pactl(std::string("set-sink-mute ") + PulseServer::kSink + " 1");
+    auto mutedNow = [&] {
+        return pulse.pactl(std::string("get-sink-mute ") + PulseServer::kSink).find("yes") !=
+               std::string::npos;
+    };
+    ASSERT_TRUE(mutedNow());
+
+    test::RealSoundDevice device(pulse.server());
+    EXPECT_EQ(device.volume().muted(), true);
+    QtTimerDriver driver;
+    WindowTimers timers{driver, &driver, {}};
+    CAlarm alarm(0);
+    CPlayback playback(device, timers, alarm, {});
+    playback.ForceDeviceVolume(50);
+    EXPECT_FALSE(mutedNow());
+    EXPECT_EQ(device.volume().muted(), false);
+    playback.RestoreDeviceVolume();
+    EXPECT_TRUE(mutedNow());
 }
 
 TEST(PulseSink, AlarmSoundComesOutAndFadesIn)

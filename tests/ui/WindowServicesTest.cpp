@@ -239,8 +239,9 @@ TEST_F(WindowServicesTest, NotificationsReachTheMap)
             .onNotify(1005, Notification::Change, [&] { log.push_back("title changed"); })
             .onNotify(1010, Notification::KillFocus, [&] { log.push_back("snooze left"); })
             .onNotify(1013, Notification::SelChange, [&] { log.push_back("playlist selection"); })
-            .onHScroll([&](QWidget* control) {
-                log.push_back("volume " + std::to_string(ControlId(control).value_or(0)));
+            .onHScroll([&](QWidget* control, int position) {
+                log.push_back("volume " + std::to_string(ControlId(control).value_or(0)) + " at " +
+                              std::to_string(position));
             })
             .onLButtonDown([&](QPoint) { log.push_back("tap"); });
     });
@@ -262,8 +263,9 @@ TEST_F(WindowServicesTest, NotificationsReachTheMap)
         d.EndDialog(IDOK);
     });
     editor.DoModal();
+    // The scroll message carries where the user's move leads, not the value before it.
     EXPECT_EQ(log, (std::vector<std::string>{"mode label", "title changed", "playlist selection",
-                                             "volume 1029", "snooze left", "tap"}));
+                                             "volume 1029 at 50", "snooze left", "tap"}));
 }
 
 TEST_F(WindowServicesTest, KeysArePreTranslatedOnce)

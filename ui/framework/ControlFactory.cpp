@@ -209,11 +209,14 @@ QWidget* MakeNamed(CDialog& dialog, const DialogItem& item, ControlKind& kind)
         slider->setTickPosition((item.style & TBS_NOTICKS) != 0 ? QSlider::NoTicks
                                 : (item.style & TBS_BOTH) != 0  ? QSlider::TicksBothSides
                                                                 : QSlider::TicksBelow);
-        // The dialog hears of the user's moves only, never of the program's.
-        QObject::connect(slider, &QSlider::actionTriggered, &dialog,
-                         [&dialog, slider] { dialog.SendHScroll(slider); });
+        // The dialog hears of the user's moves only, never of the program's, and with the
+        // position the move leads to: when an action is announced the slider has moved but
+        // its value has not followed yet.
+        QObject::connect(slider, &QSlider::actionTriggered, &dialog, [&dialog, slider] {
+            dialog.SendHScroll(slider, slider->sliderPosition());
+        });
         QObject::connect(slider, &QSlider::sliderReleased, &dialog,
-                         [&dialog, slider] { dialog.SendHScroll(slider); });
+                         [&dialog, slider] { dialog.SendHScroll(slider, slider->value()); });
         return slider;
     }
     if (name == kUpDownClass) {

@@ -7,11 +7,14 @@
 #include "ui/framework/ModalRunner.h"
 #include "ui/framework/UpDownControl.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace quellor {
 
@@ -71,6 +74,7 @@ bool CDialog::Create()
     m_baseUnits = DialogBaseUnits(font());
     m_layoutSize = {dialog->cx, dialog->cy};
     resize(MapDialogRect(QRect(0, 0, dialog->cx, dialog->cy)).size());
+    PlaceLayout(m_layoutSize);
 
     buildControls(*dialog);
     // A window that handles taps on its surface itself raises no context menu on tap and hold.
@@ -111,6 +115,7 @@ int CDialog::DoModal()
     // The window is gone once its loop has ended: its timers stop and it hears of no more
     // screen changes.
     m_timers.KillAllTimers();
+    OnDestroy();
     m_context.unregisterWindow(this);
     return result;
 }
@@ -169,7 +174,25 @@ QRect CDialog::MapDialogRect(const QRect& units) const
     int top = DialogUnitsToPixels(units.y(), m_baseUnits.height(), 8);
     int right = DialogUnitsToPixels(units.x() + units.width(), m_baseUnits.width(), 4);
     int bottom = DialogUnitsToPixels(units.y() + units.height(), m_baseUnits.height(), 8);
-    return {left, top, right - left, bottom - top};
+    return QRect(left, top, right - left, bottom - top).translated(m_layoutOrigin);
+}
+
+void CDialog::PlaceLayout(QSize units)
+{
+    m_layoutOrigin = {};
+    if (!m_coverScreen)
+        return;
+    // What the template leaves of the screen is shared out on both sides.
+    QSize pixels = MapDialogRect(QRect(QPoint(), units)).size();
+    const IScreen& screen = m_context.screen();
+    m_layoutOrigin = {std::max(0, (screen.width() - pixels.width()) / 2),
+                      std::max(0, (screen.height() - pixels.height()) / 2)};
+}
+
+bool CDialog::IsTopWindow() const
+{
+    const std::vector<CDialog*>& windows = m_context.windows();
+    return !windows.empty() && windows.back() == this;
 }
 
 // --- Screen and geometry ---------------------------------------------------------------------
@@ -181,7 +204,11 @@ ScreenShape CDialog::GetScreenShape() const
 
 double CDialog::dialogScale() const
 {
-    return DialogScale(m_context.screen().width(), m_context.screen().height());
+    if (m_scale)
+        return *m_scale;
+    const IScreen& screen = m_context.screen();
+    return m_coverScreen ? FillingScale(screen.width(), screen.height())
+                         : DialogScale(screen.width(), screen.height());
 }
 
 void CDialog::MoveWindow(const QRect& rect)
@@ -207,6 +234,14 @@ void CDialog::CenterOnScreen()
 void CDialog::conventionGeometry(bool force)
 {
     const IScreen& screen = m_context.screen();
+    if (m_coverScreen) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (force)
+            m_sizeDelivered = false;
+        MoveWindow(QRect(0, 0, screen.width(), screen.height()));
+        return;
+    }
     if (!m_fullScreen) {
         // A window that sizes itself: the template's size, in the middle of the screen if the
         // template says so; its own size handler may change both.
@@ -246,7 +281,7 @@ void CDialog::deliverSize()
     if (const auto* handler = m_map.message(Message::Size))
         (*handler)();
     const IScreen& screen = m_context.screen();
-    if (m_fullScreen && IsDesktopScreen(screen.width(), screen.height()))
+    if (m_fullScreen && !m_coverScreen && IsDesktopScreen(screen.width(), screen.height()))
         fitToLayout();
     --m_sizeDepth;
 }
@@ -268,7 +303,7 @@ void CDialog::OnScreenChanged()
     if (!m_created || m_ended)
         return;
     const IScreen& screen = m_context.screen();
-    if (m_fullScreen && !IsDesktopScreen(screen.width(), screen.height()))
+    if (m_coverScreen || (m_fullScreen && !IsDesktopScreen(screen.width(), screen.height())))
         conventionGeometry(true);
     else
         deliverSize();
@@ -321,10 +356,16 @@ void CDialog::SendMessage(Message message)
         OnClose();
 }
 
-void CDialog::SendHScroll(QWidget* control)
+void CDialog::SendHScroll(QWidget* control, int position)
 {
     if (const auto& handler = m_map.hScroll())
-        handler(control);
+        handler(control, position);
+}
+
+void CDialog::SendHScroll(QWidget* control)
+{
+    auto* slider = qobject_cast<QAbstractSlider*>(control);
+    SendHScroll(control, slider ? slider->sliderPosition() : 0);
 }
 
 void CDialog::PostUserMessage(std::intptr_t wParam, std::intptr_t lParam)

@@ -28,8 +28,11 @@ namespace quellor {
 //
 // Windows follow the handheld platform's convention unless they switch it off: on a phone-sized
 // screen they fill the screen's work area; on a desktop they are ordinary windows sized to the
-// template they are laid out from. Every change of the screen reaches each open dialog as its
-// size message; so does every change of its size.
+// template they are laid out from. A window that must cover the whole screen everywhere (the
+// ringing window) asks for that instead: it is full screen on every screen, its dialog units
+// grow with the screen as on a phone, and its template is laid out in the middle of the screen.
+// Every change of the screen reaches each open dialog as its size message; so does every change
+// of its size.
 //
 // Timers belong to the window and are numbered by it (SetTimer/KillTimer); their expiries are
 // its timer messages. They run on the context's timer driver, so tests drive them by hand.
@@ -65,10 +68,19 @@ public:
     // Every control in template order, which is also their order from back to front.
     std::vector<QWidget*> controls() const;
 
+    // Called once the modal loop has ended, however it ended (EndDialog, the program told to
+    // quit): the window is gone. The framework does nothing here.
+    virtual void OnDestroy() {}
+    // Whether this is the newest of the open windows: no dialog is open on top of it.
+    bool IsTopWindow() const;
+
     // --- Dialog units ------------------------------------------------------------------------
 
-    // A rectangle in dialog units in pixels, by this window's font.
+    // A rectangle in dialog units in pixels, by this window's font, from where the window's
+    // layout starts (its top-left corner, or where a window covering the screen centres it).
     QRect MapDialogRect(const QRect& units) const;
+    // Where the layout of a template of this size starts in the window; the relayout calls it.
+    void PlaceLayout(QSize units);
     QSize baseUnits() const { return m_baseUnits; }
     // The size (in dialog units) of the template the window was created or last laid out from.
     QSize layoutSize() const { return m_layoutSize; }
@@ -84,8 +96,14 @@ public:
     // quiz, the close confirmation) turns it off in its constructor.
     void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
     bool IsFullScreen() const { return m_fullScreen; }
+    // The whole screen on every screen, desktops included (see above). Set in the constructor.
+    void SetCoverScreen(bool cover) { m_coverScreen = cover; }
+    bool CoversScreen() const { return m_coverScreen; }
     // The factor the window's font and pixel sizes grow by on this screen (ScreenShape.h).
     double dialogScale() const;
+    // A fixed factor instead, for a popup that belongs to a window covering the screen and
+    // should match it. Set in the constructor.
+    void SetDialogScale(double scale) { m_scale = scale; }
     // Moves and sizes the window; a change of size is delivered as the size message at once.
     void MoveWindow(const QRect& rect);
     void SetWindowSize(QSize size);
@@ -106,6 +124,8 @@ public:
     void SendNotification(int id, Notification code);
     void SendCommand(int id) { SendNotification(id, Notification::Clicked); }
     void SendMessage(Message message);
+    // A trackbar's scroll message with its new position (by default where the slider is now).
+    void SendHScroll(QWidget* control, int position);
     void SendHScroll(QWidget* control);
     // WM_USER, delivered later by the event loop.
     void PostUserMessage(std::intptr_t wParam, std::intptr_t lParam);
@@ -163,8 +183,11 @@ private:
     std::vector<QPointer<QWidget>> m_controls;
     QSize m_baseUnits{6, 13};
     QSize m_layoutSize;
+    QPoint m_layoutOrigin;
     ScreenShape m_layoutShape = ScreenShape::None;
     bool m_fullScreen = true;
+    bool m_coverScreen = false;
+    std::optional<double> m_scale;
     bool m_created = false;
     bool m_ran = false;
     bool m_ended = false;

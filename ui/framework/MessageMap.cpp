@@ -53,10 +53,18 @@ MessageMap& MessageMap::onMouseMove(PointHandler handler)
     return *this;
 }
 
-MessageMap& MessageMap::onHScroll(ControlHandler handler)
+MessageMap& MessageMap::onHScroll(ScrollHandler handler)
 {
     m_hScroll = std::move(handler);
     return *this;
+}
+
+MessageMap& MessageMap::onHScroll(std::function<void(QWidget* control)> handler)
+{
+    if (!handler)
+        return onHScroll(ScrollHandler());
+    return onHScroll(
+        ScrollHandler([handler = std::move(handler)](QWidget* control, int) { handler(control); }));
 }
 
 MessageMap& MessageMap::onKeyDown(KeyHandler handler)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <utility>
 
 class QBrush;
@@ -34,7 +35,8 @@ public:
     using TimerHandler = std::function<void(int id)>;
     using UserHandler = std::function<void(std::intptr_t wParam, std::intptr_t lParam)>;
     using PointHandler = std::function<void(QPoint)>;
-    using ControlHandler = std::function<void(QWidget* control)>;
+    // A trackbar's scroll message: the control and its new position.
+    using ScrollHandler = std::function<void(QWidget* control, int position)>;
     using KeyHandler = std::function<bool(int key)>; // true when the key was used up
     using PaintHandler = std::function<void(QPainter&)>;
     using CtlColorHandler = std::function<const QBrush*(CtlColor&)>; // null: default colours
@@ -47,7 +49,9 @@ public:
     MessageMap& onLButtonDown(PointHandler handler);
     MessageMap& onLButtonUp(PointHandler handler);
     MessageMap& onMouseMove(PointHandler handler);
-    MessageMap& onHScroll(ControlHandler handler);
+    MessageMap& onHScroll(ScrollHandler handler);
+    // A handler that does not need the position.
+    MessageMap& onHScroll(std::function<void(QWidget* control)> handler);
     MessageMap& onKeyDown(KeyHandler handler);
     MessageMap& onPaint(PaintHandler handler);
     MessageMap& onCtlColor(CtlColorHandler handler);
@@ -86,7 +90,10 @@ public:
     }
     template <class W, class Fn> MessageMap& onHScroll(W* self, Fn fn)
     {
-        return onHScroll(ControlHandler(Bind(self, fn)));
+        if constexpr (std::is_invocable_v<Fn, W*, QWidget*, int>)
+            return onHScroll(ScrollHandler(Bind(self, fn)));
+        else
+            return onHScroll(std::function<void(QWidget*)>(Bind(self, fn)));
     }
     template <class W, class Fn> MessageMap& onKeyDown(W* self, Fn fn)
     {
@@ -110,7 +117,7 @@ public:
     const PointHandler& lButtonDown() const { return m_lButtonDown; }
     const PointHandler& lButtonUp() const { return m_lButtonUp; }
     const PointHandler& mouseMove() const { return m_mouseMove; }
-    const ControlHandler& hScroll() const { return m_hScroll; }
+    const ScrollHandler& hScroll() const { return m_hScroll; }
     const KeyHandler& keyDown() const { return m_keyDown; }
     const PaintHandler& paint() const { return m_paint; }
     const CtlColorHandler& ctlColor() const { return m_ctlColor; }
@@ -129,7 +136,7 @@ private:
     TimerHandler m_timer;
     UserHandler m_user;
     PointHandler m_lButtonDown, m_lButtonUp, m_mouseMove;
-    ControlHandler m_hScroll;
+    ScrollHandler m_hScroll;
     KeyHandler m_keyDown;
     PaintHandler m_paint;
     CtlColorHandler m_ctlColor;

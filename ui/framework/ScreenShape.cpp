@@ -60,6 +60,11 @@ double DialogScale(int width, int height)
 {
     if (IsDesktopScreen(width, height))
         return kDesktopScale;
+    return FillingScale(width, height);
+}
+
+double FillingScale(int width, int height)
+{
     if (width <= 0 || height <= 0)
         return 1.0;
     double referenceWidth = 240, referenceHeight = 240;

@@ -40,5 +40,8 @@ bool IsDesktopScreen(int width, int height);
 // templates readable without making them huge.
 double DialogScale(int width, int height);
 inline constexpr double kDesktopScale = 1.5;
+// The factor on a phone's screen on any screen: the handheld's 240 x 320, 320 x 240 or
+// 240 x 240 grown to the largest size that still fits. For windows that cover the screen.
+double FillingScale(int width, int height);
 
 } // namespace quellor

@@ -1,6 +1,16 @@
 #pragma once
 
+#include "ringing/RingingSession.h"
+#include "ringing/RingingView.h"
 #include "ui/framework/Dialog.h"
+#include "ui/theme/ThemedControls.h"
+
+#include <QBrush>
+#include <QFont>
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace quellor {
 
@@ -8,20 +18,100 @@ class CAlarm;
 
 // The window that is open while an alarm rings. The main window makes one for the record that
 // rings (a due alarm, or the test button) and runs it modally; when the run returns, the main
-// window deactivates and re-arms the alarm. The record stays the main window's.
+// window deactivates and re-arms the alarm. The record stays the main window's; the window
+// changes only its vibrate flag, its play order and its play position.
 //
-// So far the window ends as soon as it opens, so that the alarm-due path of the main window can
-// be built and tested around it.
-class CAlarmDialog : public CDialog {
+// It covers the whole screen on phones and desktops alike and keeps itself in front; it shows
+// the clock, the alarm's title and message in type as large as fits, and the seconds left in a
+// snooze. A tap on its surface or any key snoozes; ">>" skips to the next sound; the check box
+// switches vibration; the slider sets the volume; the end button asks "Close the Alarm?" and
+// ends the alarm on Yes. The ringing itself (sound, power, vibration, snooze and quiz, the
+// desktop notice) is the RingingSession's; this window shows it and hands it the user's actions.
+class CAlarmDialog : public CDialog, private IRingingView {
     Q_OBJECT
 public:
+    // Controls.
+    static constexpr int kEndButton = IDOK;
+    static constexpr int kVibrationBox = 1030;
+    static constexpr int kVolumeSlider = 1037;
+    static constexpr int kNextSoundButton = 1035;
+    static constexpr int kTitleLabel = 1019;
+    static constexpr int kMessageLabel = 1018;
+    static constexpr int kSnoozeLabel = 1012;
+    static constexpr int kHintLabel = 1023;
+    static constexpr int kClockLabel = 1021;
+    // Strings.
+    static constexpr int kPlayerFailureString = 134; // "Couldn't initialize the ... Player!"
+    static constexpr int kHintString = 146;          // "Tap to snooze..."
+    static constexpr int kEndString = 147;           // "End alarm"
+    static constexpr int kVibrateString = 161;       // "vibrate"
+    // Fonts, in points.
+    static constexpr int kClockPoints = 22;
+
     CAlarmDialog(CAlarm* alarm, WindowContext& context, QWidget* parent = nullptr);
+    ~CAlarmDialog() override;
+
+    // The ringing behind the window; null for a window without an alarm.
+    RingingSession* session() const { return m_session.get(); }
+    int ringCount() const { return m_session ? m_session->RingCount() : 0; }
+    const QFont& titleFont() const { return m_titleFont; }
+    const QFont& messageFont() const { return m_messageFont; }
 
 protected:
+    void DeclareMessageMap(MessageMap& map) override;
+    void DoDataExchange() override;
     bool OnInitDialog() override;
+    void OnDestroy() override;
 
 private:
+    // Message handlers.
+    void OnSize();
+    void OnLButtonUp(QPoint point);
+    void OnCloseMessage();
+    void OnEndButton();
+    void OnTimer(int id);
+    void OnActivate();
+    void OnShowWindow();
+    void OnWindowPosChanged();
+    void OnVibrationBox();
+    void OnNextSound();
+    void OnHScroll(QWidget* control, int position);
+    bool PreTranslateKey(int key);
+
+    // Keeping the window in front.
+    bool IsForegroundWindow() const;
+    void SetForegroundWindow();
+    void FullScreen();
+    void CoverScreen();
+
+    void FitLabel(CMyStatic& label, QFont& font, const std::string& text);
+    void ShowClock(bool localeFormat);
+    QString Text(int id) const;
+
+    // IRingingView.
+    void ShowSnoozeRemaining(std::optional<int> seconds) override;
+    void SetSlider(int position) override;
+    void SetVibrationBox(bool checked) override;
+    void RunQuiz(int level) override;
+    bool RunConfirmation() override;
+    void ShowPlayerFailure() override;
+    void OnNoticeAction(NoticeAction action) override;
+
+    CMyStatic m_titleLabel;
+    CMyStatic m_messageLabel;
     CAlarm* m_alarm;
+    QFont m_clockFont, m_titleFont, m_messageFont;
+    std::string m_timeFormat;
+    std::uint32_t m_bgColor;
+    QBrush m_bgBrush;
+    bool m_firstLayout = true;
+    CMyStatic m_snoozeLabel;
+    CMySlider m_volumeSlider;
+    CMyButton m_vibrationBox;
+    CMyStatic m_clockLabel;
+    std::unique_ptr<RingingSession> m_session;
+    // Dialogs this window runs on top of itself (quiz, confirmation) that are open now.
+    int m_openDialogs = 0;
 };
 
 } // namespace quellor

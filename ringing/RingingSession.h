@@ -1,0 +1,104 @@
+#pragma once
+
+#include "base/WindowTimers.h"
+#include "core/RingingRecord.h"
+#include "platform/api/Device.h"
+#include "ringing/Playback.h"
+#include "ringing/PowerManager.h"
+#include "ringing/RingingView.h"
+
+#include <memory>
+#include <optional>
+
+namespace quellor {
+
+class CAlarm;
+
+// One alarm ringing, without its window: the snooze countdown and the ring count, the quiz
+// threshold, the backlight's inactivity timer, vibration, the playback cycle, the power
+// manager's alarm mode, a forced device volume, the desktop notice, and how the ringing ends.
+// The ringing window holds one and hands its handlers' work to it; the timers are the window's
+// (ids 1 to 8, of which the window itself handles 6, keeping it in front, and 7, the clock).
+//
+// Before the device is changed at all (suspend timeouts, key lock, volume), what a restore must
+// put back is written to the store (RingingRecord.h), and it is cleared once put back, so that a
+// start after a kill can mend what a ringing left behind. A ringing that opens while another
+// one rings in the same program adds only what the record does not hold yet.
+class RingingSession {
+public:
+    static constexpr int kSnoozeTimer = 1;    // the snooze countdown, every second
+    static constexpr int kFrontTimer = 6;     // the window: keeps itself in front, every second
+    static constexpr int kClockTimer = 7;     // the window: its clock, every second
+    static constexpr int kBacklightTimer = 8; // backlight off after 5 s without a user action
+    static constexpr int kSecondMs = 1000;
+    static constexpr int kBacklightMs = 5000;
+    // The text of the notice's snooze action; its end action reads as the end button.
+    static constexpr int kSnoozeLabelString = 199;
+    static constexpr int kEndLabelString = 147;
+
+    RingingSession(IDevice& device, WindowTimers& timers, CAlarm& alarm, IRingingView& view,
+                   int languageOffset);
+    // Finish() if it has not run, then the power manager puts the device settings back.
+    ~RingingSession();
+    RingingSession(const RingingSession&) = delete;
+    RingingSession& operator=(const RingingSession&) = delete;
+
+    // The start of the ringing: alarm mode, the player (the view is told when none can be
+    // made), the play order, the first sound, the forced volume, the notice.
+    void Begin();
+
+    // Snooze, reached from a tap, a key, or a declined or expired confirmation: the quiz when it
+    // is due, then silence and the countdown.
+    void Snooze();
+    // Timers 1, 2, 3, 4 and 8; false for the window's own.
+    bool OnTimer(int id);
+    // A tap on the window's surface: lights a dark screen during a snooze, else snoozes.
+    void Tap();
+    void NextSound();
+    void VibrationBoxClicked(bool checked);
+    void SliderMoved(int position);
+    // The end button: the confirmation, then the end procedure (true) or a snooze (false).
+    bool EndButton();
+    // Vibration off, every timer stopped, the player released, the end sound if the setting
+    // asks for it, a forced volume put back, the notice withdrawn.
+    void EndProcedure();
+    // What must hold however the ringing ends (the end button, closing, Escape, the program
+    // told to quit): vibration off, the timers stopped, the player released, a forced volume
+    // and mute switch put back, the notice withdrawn. No end sound. Runs once.
+    void Finish();
+
+    int RingCount() const { return m_ringCount; }
+    int SnoozeRemaining() const { return m_snoozeRemaining; }
+    bool IsSnoozing() const { return m_timers.IsTimerRunning(kSnoozeTimer); }
+    bool IsFinished() const { return m_finished; }
+    CPlayback& playback() { return m_playback; }
+    const CAlarm& alarm() const { return m_alarm; }
+
+private:
+    void BacklightOn();
+    void RestartBacklightTimer();
+    // A sound starts after a snooze, the next-sound button or at the start: the alarm rings.
+    void StartRinging();
+    void ShowNotice();
+    void RecordBeforeChanges();
+    void RestoreVolume();
+    void ReleaseRecordPart(bool settings);
+
+    IDevice& m_device;
+    WindowTimers& m_timers;
+    CAlarm& m_alarm;
+    IRingingView& m_view;
+    int m_languageOffset;
+    std::optional<CPowerManager> m_powerManager;
+    CPlayback m_playback;
+    std::unique_ptr<IAlarmNotice> m_notice;
+    int m_snoozeRemaining = 0;
+    int m_ringCount = 1;
+    RingingRecord::Volume m_savedVolume;
+    bool m_ownsSettingsRecord = false;
+    bool m_ownsVolumeRecord = false;
+    bool m_ended = false;
+    bool m_finished = false;
+};
+
+} // namespace quellor
