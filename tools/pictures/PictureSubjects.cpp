@@ -1,6 +1,7 @@
 #include "tools/pictures/PictureSubjects.h"
 
 #include "core/Localization.h"
+#include "resources/ResourceIds.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/editor/EditorTemplates.h"
 #include "ui/framework/Controls.h"
@@ -63,19 +64,25 @@ QString Days(int mask, int language)
 void FillMainWindow(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1000, 158}, {1002, 164}, {1003, 140}, {1004, 159}, {1005, 197}, {1008, 165}});
-    for (int id : {1002, 1003, 1004, 1005})
+           {{IDC_ADD, 158},
+            {IDC_EDIT, 164},
+            {IDC_ACTIVATE, 140},
+            {IDC_REMOVE, 159},
+            {IDC_TEST, 197},
+            {IDC_OPTIONS, 165}});
+    for (int id : {IDC_EDIT, IDC_ACTIVATE, IDC_REMOVE, IDC_TEST})
         d.GetDlgItem(id)->setEnabled(true);
-    d.SetDlgItemText(1020, Text(193, language).replace("%s", "1:30:00"));
-    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    d.SetDlgItemText(IDC_NEXT_ALARM, Text(193, language).replace("%s", "1:30:00"));
+    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("06:00:00"));
 
-    auto* list = d.GetDlgItemAs<QTreeWidget>(1001);
+    auto* list = d.GetDlgItemAs<QTreeWidget>(IDC_ALARM_LIST);
     const ResourceSet& resources = d.context().resources();
-    QIcon lamps[2] = {
-        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 154), 0xFFFFFF))),
-        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 155), 0xFFFFFF)))};
+    QIcon lamps[2] = {QIcon(QPixmap::fromImage(
+                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_INACTIVE), 0xFFFFFF))),
+                      QIcon(QPixmap::fromImage(
+                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_ACTIVE), 0xFFFFFF)))};
     struct Sample {
         const char* time;
         const char* title;
@@ -96,119 +103,121 @@ void FillMainWindow(CDialog& d, int language)
 
 void FillRingingWindow(CDialog& d, int language)
 {
-    Labels(d, language, {{IDOK, 147}, {1030, 161}, {1023, 146}});
-    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    Labels(d, language, {{IDOK, 147}, {IDC_RING_VIBRATION, 161}, {IDC_SNOOZE_HINT, 146}});
+    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("07:30:00"));
-    auto* title = d.GetDlgItemAs<QLabel>(1019);
+    auto* title = d.GetDlgItemAs<QLabel>(IDC_ALARM_TITLE);
     title->setFont(Serif(d, 20, true));
     title->setText(QStringLiteral("Work"));
-    auto* message = d.GetDlgItemAs<QLabel>(1018);
+    auto* message = d.GetDlgItemAs<QLabel>(IDC_ALARM_MESSAGE);
     message->setFont(Serif(d, 16));
     message->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QSlider>(1037)->setValue(60);
-    d.GetDlgItemAs<QAbstractButton>(1030)->setChecked(true);
+    d.GetDlgItemAs<QSlider>(IDC_RING_VOLUME)->setValue(60);
+    d.GetDlgItemAs<QAbstractButton>(IDC_RING_VIBRATION)->setChecked(true);
 }
 
 void FillEditor(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1025, 155},
-            {1026, 156},
-            {1021, 138},
-            {1023, 157},
-            {1014, 158},
-            {1015, 159},
-            {1016, 160},
-            {1019, 168},
-            {1011, 161},
+           {{IDC_TITLE_LABEL, 155},
+            {IDC_MESSAGE_LABEL, 156},
+            {IDC_TIME_MODE, 138},
+            {IDC_SNOOZE_LABEL, 157},
+            {IDC_ADD_SOUND, 158},
+            {IDC_REMOVE_SOUND, 159},
+            {IDC_RANDOM, 160},
+            {IDC_FORCE_VOLUME, 168},
+            {IDC_VIBRATE, 161},
             {IDOK, 162},
             {IDCANCEL, 163},
-            {1030, 181},
-            {1032, 182},
-            {1037, 183},
-            {1038, 184},
-            {1039, 185},
-            {1040, 186},
-            {1042, 187}});
-    auto* mode = d.GetDlgItemAs<QLabel>(1021);
+            {IDC_MONDAY, 181},
+            {IDC_TUESDAY, 182},
+            {IDC_WEDNESDAY, 183},
+            {IDC_THURSDAY, 184},
+            {IDC_FRIDAY, 185},
+            {IDC_SATURDAY, 186},
+            {IDC_SUNDAY, 187}});
+    auto* mode = d.GetDlgItemAs<QLabel>(IDC_TIME_MODE);
     QFont underlined = mode->font();
     underlined.setUnderline(true);
     mode->setFont(underlined);
-    d.GetDlgItemAs<QLineEdit>(1005)->setText(QStringLiteral("Work"));
-    d.GetDlgItemAs<QLineEdit>(1006)->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QLineEdit>(1006)->setCursorPosition(0);
-    d.GetDlgItemAs<QDateTimeEdit>(1007)->setTime(QTime(7, 30));
-    d.GetDlgItemAs<QLineEdit>(1010)->setText(QStringLiteral("180"));
-    d.GetDlgItemAs<QLineEdit>(1045)->setText(QStringLiteral("5"));
-    for (int id : {1030, 1032, 1037, 1038, 1039, 1011, 1016})
+    d.GetDlgItemAs<QLineEdit>(IDC_TITLE)->setText(QStringLiteral("Work"));
+    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)
+        ->setText(QStringLiteral("The early train leaves at 8:05."));
+    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)->setCursorPosition(0);
+    d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->setTime(QTime(7, 30));
+    d.GetDlgItemAs<QLineEdit>(IDC_SNOOZE)->setText(QStringLiteral("180"));
+    d.GetDlgItemAs<QLineEdit>(IDC_QUIZ)->setText(QStringLiteral("5"));
+    for (int id : {IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_VIBRATE,
+                   IDC_RANDOM})
         d.GetDlgItemAs<QAbstractButton>(id)->setChecked(true);
-    auto* playlist = d.GetDlgItemAs<QListWidget>(1013);
+    auto* playlist = d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST);
     playlist->addItems({QStringLiteral("wake.mp3"), QStringLiteral("birds.wav")});
     playlist->setCurrentRow(0);
-    d.GetDlgItem(1017)->setEnabled(false);
-    d.GetDlgItem(1029)->hide(); // force volume is off
+    d.GetDlgItem(IDC_MOVE_UP)->setEnabled(false);
+    d.GetDlgItem(IDC_VOLUME)->hide(); // force volume is off
 }
 
 void FillQuiz(CDialog& d, int)
 {
-    auto* problem = d.GetDlgItemAs<QLabel>(1049);
+    auto* problem = d.GetDlgItemAs<QLabel>(IDC_PROBLEM);
     problem->setFont(Serif(d, 15));
     problem->setText(QStringLiteral("12 - 3 * 4"));
 }
 
 void FillConfirmation(CDialog& d, int language)
 {
-    Labels(d, language, {{1024, 148}, {IDOK, 153}, {IDCANCEL, 154}});
-    d.SetDlgItemText(1009, QStringLiteral("4"));
+    Labels(d, language, {{IDC_CLOSE_QUESTION, 148}, {IDOK, 153}, {IDCANCEL, 154}});
+    d.SetDlgItemText(IDC_CLOSE_COUNTDOWN, QStringLiteral("4"));
 }
 
 void FillOptions(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1027, 166},
-            {1028, 170},
-            {1043, 188},
-            {1030, 180},
-            {1031, 198},
+           {{IDC_LANGUAGE_LABEL, 166},
+            {IDC_COLOR_LABEL, 170},
+            {IDC_DOUBLE_CLICK_LABEL, 188},
+            {IDC_FULL_PATH, 180},
+            {IDC_END_SOUND, 198},
             {IDOK, 162},
             {IDCANCEL, 163}});
-    auto* languages = d.GetDlgItemAs<QComboBox>(1005);
+    auto* languages = d.GetDlgItemAs<QComboBox>(IDC_LANGUAGE);
     for (const LanguageChoice& choice : kLanguageChoices)
         languages->addItem(
             QString::fromUtf8(choice.name.data(), static_cast<int>(choice.name.size())),
             choice.offset);
     languages->setCurrentIndex(languages->findData(language));
-    auto* colours = d.GetDlgItemAs<QComboBox>(1006);
+    auto* colours = d.GetDlgItemAs<QComboBox>(IDC_COLOR);
     for (int id : {178, 171, 172, 173, 174, 175, 179, 176, 177})
         colours->addItem(Text(id, language));
     colours->setCurrentIndex(1);
     const char* rgb[] = {"140", "170", "230"};
     for (int i = 0; i < 3; ++i) {
-        auto* edit = d.GetDlgItemAs<QLineEdit>(1034 + i);
+        auto* edit = d.GetDlgItemAs<QLineEdit>(IDC_RED + i);
         edit->setText(rgb[i]);
         edit->setEnabled(false);
     }
-    auto* actions = d.GetDlgItemAs<QComboBox>(1044);
+    auto* actions = d.GetDlgItemAs<QComboBox>(IDC_DOUBLE_CLICK);
     for (int id : {164, 141, 159})
         actions->addItem(Text(id, language));
     actions->setCurrentIndex(actions->findText(Text(164, language)));
-    d.GetDlgItemAs<QAbstractButton>(1031)->setChecked(true);
+    d.GetDlgItemAs<QAbstractButton>(IDC_END_SOUND)->setChecked(true);
 }
 
 void FillFilePicker(CDialog& d, int language)
 {
     static_cast<CTitledDialog&>(d).m_title = Text(192, language);
-    auto* tree = d.GetDlgItemAs<QTreeWidget>(1067);
+    auto* tree = d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE);
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("/")});
     for (const char* folder : {"home", "media", "usr"})
         new QTreeWidgetItem(root, {folder});
     root->setExpanded(true);
-    auto* filters = d.GetDlgItemAs<QComboBox>(1071);
+    auto* filters = d.GetDlgItemAs<QComboBox>(IDC_FILTER);
     filters->addItems(
         {QStringLiteral("MP3, WAV, WinMedia, Midi Files (*.mp3, *.wav, *.wma, *.wmv, *.mid)"),
          QStringLiteral("All Files (*.*)")});
-    auto* files = d.GetDlgItemAs<QTreeWidget>(1068);
+    auto* files = d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
     files->setHeaderLabels({Text(189, language), Text(190, language), Text(191, language)});
     files->header()->resizeSection(0, static_cast<int>(120 * d.dialogScale() / 1.0));
     for (auto [name, size] : {std::pair{"birds.wav", "312K"}, std::pair{"wake.mp3", "4M"}}) {
@@ -251,17 +260,19 @@ std::vector<PictureSubject> PictureSubjects()
             FillQuiz),
         Subject(
             "close-confirmation",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(148, c); },
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_CONFIRM_CLOSE, c); },
             FillConfirmation),
         Subject(
             "editor",
             [](WindowContext& c) { return std::make_unique<CPreviewDialog>(kEditorTemplates, c); },
             FillEditor),
         Subject(
-            "file-picker", [](WindowContext& c) { return std::make_unique<CTitledDialog>(205, c); },
+            "file-picker",
+            [](WindowContext& c) { return std::make_unique<CTitledDialog>(IDD_FILE_OPEN, c); },
             FillFilePicker),
         Subject(
-            "options", [](WindowContext& c) { return std::make_unique<CPreviewDialog>(135, c); },
+            "options",
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_OPTIONS, c); },
             FillOptions),
         Subject("about", [](WindowContext& c) { return std::make_unique<CAboutDialog>(c); }),
     };
