@@ -123,4 +123,100 @@ TEST(ResourceCompilerTest, RefusesBrokenScriptsWithTheirPlace)
     }
 }
 
+// The string table goes through the same compiler: the texts with the language offsets added,
+// sorted by id, as the program's table; their names in the header.
+TEST(ResourceCompilerTest, CompilesStringTables)
+{
+    TempDir dir;
+    CompileResult result = Compile(dir, {"#define IDS_ONE 1\n#define IDS_TWO 2\n"
+                                         "STRINGTABLE LANGUAGE \"english\", 0\nBEGIN\n"
+                                         "    IDS_TWO \"Two\\u00A0!\"\n"
+                                         "    IDS_ONE, \"say \"\"one\"\"\\nnow\"\n"
+                                         "END\n"
+                                         "STRINGTABLE LANGUAGE \"fran\xC3\xA7"
+                                         "aise\", 1000\n"
+                                         "BEGIN\n"
+                                         "    IDS_ONE \"un\"\n"
+                                         "    2 \"deux \\\\ \\\"trois\\\"\"\n"
+                                         "END\n"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string rows = "    {1, \"say \\\"one\\\"\\012now\"},\n"
+                             "    {2, \"Two\\302\\240!\"},\n"
+                             "    {1001, \"un\"},\n"
+                             "    {1002, \"deux \\\\ \\\"trois\\\"\"},\n";
+    EXPECT_NE(result.source.find(rows), std::string::npos) << result.source;
+    EXPECT_NE(result.source.find("StringTableEntries()"), std::string::npos);
+    // A run of string tables alone leaves the resource table to the other library.
+    EXPECT_EQ(result.source.find("kBuiltInResources"), std::string::npos);
+    EXPECT_NE(result.header.find("inline constexpr int IDS_TWO = 2;"), std::string::npos);
+}
+
+// A damaged table stops the build instead of compiling a block with holes.
+TEST(ResourceCompilerTest, RefusesDamagedStringTables)
+{
+    const std::string names = "#define IDS_ONE 1\n#define IDS_TWO 2\n";
+    const std::string english =
+        "STRINGTABLE LANGUAGE \"english\", 0\nBEGIN\n IDS_ONE \"One\"\n IDS_TWO \"Two\"\nEND\n";
+    const std::string good = names + english; // lines 1 to 7
+    auto german = [](const std::string& entries, int offset = 1000) {
+        return "STRINGTABLE LANGUAGE \"deutsch\", " + std::to_string(offset) + "\nBEGIN\n" +
+               entries + "END\n";
+    };
+    auto text = [&](const std::string& literal) {
+        return names + "STRINGTABLE LANGUAGE \"english\", 0\nBEGIN\n IDS_ONE " + literal +
+               "\n IDS_TWO \"Two\"\nEND\n"; // the literal on line 5
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> scripts;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a missing id",
+         {good + german(" IDS_ONE \"Eins\"\n")},
+         "a.rc:8: block deutsch misses IDS_TWO"},
+        {"a missing id in another script",
+         {good, german(" 1 \"Eins\"\n")},
+         "b.rc:1: block deutsch misses IDS_TWO"},
+        {"an extra id",
+         {good + german(" IDS_ONE \"a\"\n IDS_TWO \"b\"\n 3 \"c\"\n")},
+         "a.rc:8: block deutsch has ids that english lacks: 3"},
+        {"an id twice",
+         {good + german(" IDS_ONE \"a\"\n IDS_ONE \"b\"\n IDS_TWO \"c\"\n")},
+         "a.rc:11: IDS_ONE is given twice in block deutsch"},
+        {"an offset twice",
+         {good + german(" IDS_ONE \"a\"\n IDS_TWO \"b\"\n", 0)},
+         "a.rc:8: offset 0 is used by another block"},
+        {"an offset between languages",
+         {good + german(" IDS_ONE \"a\"\n IDS_TWO \"b\"\n", 1500)},
+         "a.rc:8: a language offset is a multiple of 1000"},
+        {"no base block",
+         {names + german(" IDS_ONE \"a\"\n IDS_TWO \"b\"\n")},
+         "a.rc:3: the first block is the base language, at offset 0"},
+        {"a named id without text",
+         {"#define IDS_THREE 3\n" + good},
+         "a.rc:1: IDS_THREE has no text in block english"},
+        {"an id with its offset",
+         {good + german(" IDS_ONE \"a\"\n 1002 \"b\"\n")},
+         "a.rc:11: string ids are given without the language offset (below 1000)"},
+        {"no END",
+         {good + "STRINGTABLE LANGUAGE \"deutsch\", 1000\nBEGIN\n IDS_ONE \"a\"\n"},
+         "END is missing"},
+        {"an unknown escape", {text("\"a\\q\"")}, "a.rc:5: unknown escape \\q"},
+        {"a bare quote", {text("\"a\"b\"")}, "a.rc:5: "},
+        {"a short \\u", {text("\"a\\u0A\"")}, "a.rc:5: \\u needs four hexadecimal digits"},
+        {"a surrogate", {text("\"\\uD800\"")}, "a.rc:5: \\uD800 is not a character"},
+        {"a NUL", {text("\"a\\u0000b\"")}, "a.rc:5: \\u0000 is not a character"},
+        {"not UTF-8", {text("\"\xC3\x28\"")}, "a.rc:5: the text is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        CompileResult result = Compile(dir, c.scripts);
+        EXPECT_EQ(result.status, 1) << c.what;
+        EXPECT_NE(result.output.find(c.message), std::string::npos)
+            << c.what << ": " << result.output;
+        EXPECT_TRUE(result.source.empty() && result.header.empty()) << c.what;
+    }
+}
+
 } // namespace

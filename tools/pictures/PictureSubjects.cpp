@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/editor/EditorTemplates.h"
 #include "ui/framework/Controls.h"
@@ -56,7 +57,7 @@ QString Days(int mask, int language)
     QString days;
     for (int bit = 0; bit < 7; ++bit) {
         if (mask & (1 << bit))
-            days += " [" + Text(181 + bit, language) + "]";
+            days += " [" + Text(IDS_MONDAY + bit, language) + "]";
     }
     return days;
 }
@@ -64,15 +65,15 @@ QString Days(int mask, int language)
 void FillMainWindow(CDialog& d, int language)
 {
     Labels(d, language,
-           {{IDC_ADD, 158},
-            {IDC_EDIT, 164},
-            {IDC_ACTIVATE, 140},
-            {IDC_REMOVE, 159},
-            {IDC_TEST, 197},
-            {IDC_OPTIONS, 165}});
+           {{IDC_ADD, IDS_ADD},
+            {IDC_EDIT, IDS_EDIT},
+            {IDC_ACTIVATE, IDS_DEACTIVATE},
+            {IDC_REMOVE, IDS_REMOVE},
+            {IDC_TEST, IDS_TEST},
+            {IDC_OPTIONS, IDS_OPTIONS}});
     for (int id : {IDC_EDIT, IDC_ACTIVATE, IDC_REMOVE, IDC_TEST})
         d.GetDlgItem(id)->setEnabled(true);
-    d.SetDlgItemText(IDC_NEXT_ALARM, Text(193, language).replace("%s", "1:30:00"));
+    d.SetDlgItemText(IDC_NEXT_ALARM, Text(IDS_NEXT_ALARM, language).replace("%s", "1:30:00"));
     auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("06:00:00"));
@@ -103,7 +104,10 @@ void FillMainWindow(CDialog& d, int language)
 
 void FillRingingWindow(CDialog& d, int language)
 {
-    Labels(d, language, {{IDOK, 147}, {IDC_RING_VIBRATION, 161}, {IDC_SNOOZE_HINT, 146}});
+    Labels(d, language,
+           {{IDOK, IDS_END_ALARM},
+            {IDC_RING_VIBRATION, IDS_VIBRATE},
+            {IDC_SNOOZE_HINT, IDS_TAP_TO_SNOOZE}});
     auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("07:30:00"));
@@ -120,24 +124,24 @@ void FillRingingWindow(CDialog& d, int language)
 void FillEditor(CDialog& d, int language)
 {
     Labels(d, language,
-           {{IDC_TITLE_LABEL, 155},
-            {IDC_MESSAGE_LABEL, 156},
-            {IDC_TIME_MODE, 138},
-            {IDC_SNOOZE_LABEL, 157},
-            {IDC_ADD_SOUND, 158},
-            {IDC_REMOVE_SOUND, 159},
-            {IDC_RANDOM, 160},
-            {IDC_FORCE_VOLUME, 168},
-            {IDC_VIBRATE, 161},
-            {IDOK, 162},
-            {IDCANCEL, 163},
-            {IDC_MONDAY, 181},
-            {IDC_TUESDAY, 182},
-            {IDC_WEDNESDAY, 183},
-            {IDC_THURSDAY, 184},
-            {IDC_FRIDAY, 185},
-            {IDC_SATURDAY, 186},
-            {IDC_SUNDAY, 187}});
+           {{IDC_TITLE_LABEL, IDS_TITLE},
+            {IDC_MESSAGE_LABEL, IDS_MESSAGE},
+            {IDC_TIME_MODE, IDS_TIME},
+            {IDC_SNOOZE_LABEL, IDS_SNOOZE},
+            {IDC_ADD_SOUND, IDS_ADD},
+            {IDC_REMOVE_SOUND, IDS_REMOVE},
+            {IDC_RANDOM, IDS_RANDOM_ORDER},
+            {IDC_FORCE_VOLUME, IDS_FORCE_VOLUME},
+            {IDC_VIBRATE, IDS_VIBRATE},
+            {IDOK, IDS_OK},
+            {IDCANCEL, IDS_CANCEL},
+            {IDC_MONDAY, IDS_MONDAY},
+            {IDC_TUESDAY, IDS_TUESDAY},
+            {IDC_WEDNESDAY, IDS_WEDNESDAY},
+            {IDC_THURSDAY, IDS_THURSDAY},
+            {IDC_FRIDAY, IDS_FRIDAY},
+            {IDC_SATURDAY, IDS_SATURDAY},
+            {IDC_SUNDAY, IDS_SUNDAY}});
     auto* mode = d.GetDlgItemAs<QLabel>(IDC_TIME_MODE);
     QFont underlined = mode->font();
     underlined.setUnderline(true);
@@ -168,20 +172,21 @@ void FillQuiz(CDialog& d, int)
 
 void FillConfirmation(CDialog& d, int language)
 {
-    Labels(d, language, {{IDC_CLOSE_QUESTION, 148}, {IDOK, 153}, {IDCANCEL, 154}});
+    Labels(d, language,
+           {{IDC_CLOSE_QUESTION, IDS_CLOSE_ALARM}, {IDOK, IDS_YES}, {IDCANCEL, IDS_NO}});
     d.SetDlgItemText(IDC_CLOSE_COUNTDOWN, QStringLiteral("4"));
 }
 
 void FillOptions(CDialog& d, int language)
 {
     Labels(d, language,
-           {{IDC_LANGUAGE_LABEL, 166},
-            {IDC_COLOR_LABEL, 170},
-            {IDC_DOUBLE_CLICK_LABEL, 188},
-            {IDC_FULL_PATH, 180},
-            {IDC_END_SOUND, 198},
-            {IDOK, 162},
-            {IDCANCEL, 163}});
+           {{IDC_LANGUAGE_LABEL, IDS_LANGUAGE},
+            {IDC_COLOR_LABEL, IDS_COLOR},
+            {IDC_DOUBLE_CLICK_LABEL, IDS_DOUBLE_CLICK_ACTION},
+            {IDC_FULL_PATH, IDS_FULL_PATH},
+            {IDC_END_SOUND, IDS_END_SOUND},
+            {IDOK, IDS_OK},
+            {IDCANCEL, IDS_CANCEL}});
     auto* languages = d.GetDlgItemAs<QComboBox>(IDC_LANGUAGE);
     for (const LanguageChoice& choice : kLanguageChoices)
         languages->addItem(
@@ -189,7 +194,8 @@ void FillOptions(CDialog& d, int language)
             choice.offset);
     languages->setCurrentIndex(languages->findData(language));
     auto* colours = d.GetDlgItemAs<QComboBox>(IDC_COLOR);
-    for (int id : {178, 171, 172, 173, 174, 175, 179, 176, 177})
+    for (int id : {IDS_CUSTOM, IDS_BLUE, IDS_RED, IDS_GREEN, IDS_PINK, IDS_ORANGE, IDS_BLACK,
+                   IDS_WHITE, IDS_GREY})
         colours->addItem(Text(id, language));
     colours->setCurrentIndex(1);
     const char* rgb[] = {"140", "170", "230"};
@@ -199,15 +205,15 @@ void FillOptions(CDialog& d, int language)
         edit->setEnabled(false);
     }
     auto* actions = d.GetDlgItemAs<QComboBox>(IDC_DOUBLE_CLICK);
-    for (int id : {164, 141, 159})
+    for (int id : {IDS_EDIT, IDS_ACTIVATE, IDS_REMOVE})
         actions->addItem(Text(id, language));
-    actions->setCurrentIndex(actions->findText(Text(164, language)));
+    actions->setCurrentIndex(actions->findText(Text(IDS_EDIT, language)));
     d.GetDlgItemAs<QAbstractButton>(IDC_END_SOUND)->setChecked(true);
 }
 
 void FillFilePicker(CDialog& d, int language)
 {
-    static_cast<CTitledDialog&>(d).m_title = Text(192, language);
+    static_cast<CTitledDialog&>(d).m_title = Text(IDS_FILE_OPEN, language);
     auto* tree = d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE);
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("/")});
     for (const char* folder : {"home", "media", "usr"})
@@ -218,7 +224,8 @@ void FillFilePicker(CDialog& d, int language)
         {QStringLiteral("MP3, WAV, WinMedia, Midi Files (*.mp3, *.wav, *.wma, *.wmv, *.mid)"),
          QStringLiteral("All Files (*.*)")});
     auto* files = d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
-    files->setHeaderLabels({Text(189, language), Text(190, language), Text(191, language)});
+    files->setHeaderLabels({Text(IDS_COLUMN_NAME, language), Text(IDS_COLUMN_SIZE, language),
+                            Text(IDS_COLUMN_DATE, language)});
     files->header()->resizeSection(0, static_cast<int>(120 * d.dialogScale() / 1.0));
     for (auto [name, size] : {std::pair{"birds.wav", "312K"}, std::pair{"wake.mp3", "4M"}}) {
         auto* item = new QTreeWidgetItem(files, {name, size, QStringLiteral("12.10.2025")});

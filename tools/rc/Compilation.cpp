@@ -65,6 +65,14 @@ std::vector<StringTableRow> Compilation::stringTable() const
                           "the first block is the base language, at offset 0");
     if (base.entries.empty())
         throw ScriptError(base.file, base.line, "block " + base.language + " holds no text");
+    // A named string id without its text would show an empty label in every language.
+    for (const IdName& name : m_names) {
+        bool text = std::any_of(base.entries.begin(), base.entries.end(),
+                                [&](const StringEntry& e) { return e.id == name.value; });
+        if (name.name.compare(0, 4, "IDS_") == 0 && !text)
+            throw ScriptError(name.file, name.line,
+                              name.name + " has no text in block " + base.language);
+    }
     std::set<int> offsets;
     for (const StringBlock& block : m_blocks) {
         if (!offsets.insert(block.offset).second)

@@ -26,9 +26,10 @@ public:
     const std::vector<IdName>& names() const { return m_names; }
     bool hasStringTable() const { return !m_blocks.empty(); }
 
-    // The string table, sorted by id. The first block is the base language at offset 0, no two
-    // blocks share an offset, and every other block holds exactly the ids of the first, so that
-    // no language shows an empty text where another has one.
+    // The string table, sorted by id. The first block is the base language at offset 0 and holds
+    // a text for every IDS_ name, no two blocks share an offset, and every other block holds
+    // exactly the ids of the first, so that no language shows an empty text where another has
+    // one.
     std::vector<StringTableRow> stringTable() const;
 
 private:
