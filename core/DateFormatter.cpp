@@ -1,5 +1,7 @@
 #include "core/DateFormatter.h"
 
+#include "base/Unicode.h"
+
 #include <charconv>
 #include <cstddef>
 
@@ -12,17 +14,6 @@ int WeekOfYear(int dayOfYear, int januaryFirstDayOfWeek)
 {
     const int daysBeforeMondayStart = (januaryFirstDayOfWeek + 6) % 7;
     return (dayOfYear - 1 + daysBeforeMondayStart) / 7 + 1;
-}
-
-// The first character of UTF-8 text, or nothing for empty text.
-std::string_view FirstCharacter(std::string_view text)
-{
-    if (text.empty())
-        return text;
-    std::size_t n = 1;
-    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        ++n;
-    return text.substr(0, n);
 }
 
 } // namespace
@@ -181,7 +172,7 @@ void CDateFormatter::writeToken(char letter, int length)
         if (length <= 2) {
             const std::string designator =
                 f.hour < 12 ? m_locale.amDesignator() : m_locale.pmDesignator();
-            m_output += length == 1 ? FirstCharacter(designator) : std::string_view(designator);
+            m_output += length == 1 ? Utf8Prefix(designator, 1) : std::string_view(designator);
             return;
         }
         break;
