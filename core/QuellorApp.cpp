@@ -10,27 +10,26 @@ CQuellorApp::CQuellorApp(IDevice& device)
     : m_device(device), m_storage(device.registry(), device.clock())
 {}
 
-void CQuellorApp::RescheduleAll()
+void CQuellorApp::rescheduleAll()
 {
     Reschedule(m_storage, m_device.notifications(), m_device.clock(),
                m_device.shell().executablePath());
 }
 
-bool CQuellorApp::StartUp(const std::string& commandLine,
+bool CQuellorApp::StartUp(const StartCommand& command,
                           const std::function<void(CQuellorApp&)>& runMainWindow)
 {
-    m_commandLine = commandLine;
+    m_startCommand = command;
     // Only the first instance gets here, so no ringing alarm of a running one holds the record:
     // whatever it names was left behind by a ringing that was killed.
     RestoreInterruptedRinging(m_device);
-    const StartCommand command = ClassifyCommandLine(commandLine);
     if (command.kind == StartCommand::Kind::Reinit) {
-        RescheduleAll();
+        rescheduleAll();
         return false;
     }
     // A key name does not reschedule here: the ringing that follows does.
     if (command.kind == StartCommand::Kind::User)
-        RescheduleAll();
+        rescheduleAll();
 
     // Read with the device's language as the default and written back at once, so that the
     // setting exists from the first start on.

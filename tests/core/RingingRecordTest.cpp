@@ -63,7 +63,7 @@ TEST(RingingRecord, StartPutsBackWhatAKilledRingingLeftAndClearsTheRecord)
     device.simVolume().setMute(false);
     ASSERT_TRUE(SaveRingingRecord(registry, Sample()));
 
-    CQuellorApp(device).StartUp("reinit", nullptr);
+    CQuellorApp(device).StartUp(ClassifyCommandLine("reinit"), nullptr);
 
     EXPECT_EQ(registry.value(RegistryHive::LocalMachine, kTimeouts, "ACSuspendTimeout"),
               RegistryValue::fromNumber(600));

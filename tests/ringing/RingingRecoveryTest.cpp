@@ -177,12 +177,12 @@ TEST(RingingRecovery, AStartAfterTheRingingProcessWasKilledPutsTheDeviceBack)
     EXPECT_EQ(device.simVolume().word(), CPlayback::DeviceVolumeWord(30));
     EXPECT_FALSE(device.simVolume().isMuted());
 
-    ringing.killNow();
+    ringing.sendSignal(SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(ringing.wait()));
 
     // Left as the killed process had them.
     EXPECT_EQ(Value(registry, kTimeouts, "BattSuspendTimeout"), RegistryValue::fromNumber(0));
-    CQuellorApp(device).StartUp("reinit", nullptr);
+    CQuellorApp(device).StartUp(ClassifyCommandLine("reinit"), nullptr);
     EXPECT_EQ(Value(registry, kTimeouts, "ACSuspendTimeout"), RegistryValue::fromNumber(600));
     EXPECT_EQ(Value(registry, kTimeouts, "BattSuspendTimeout"), RegistryValue::fromNumber(60));
     EXPECT_EQ(Value(registry, kKeyLock, "AutoKey"), RegistryValue::fromNumber(1));

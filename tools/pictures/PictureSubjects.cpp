@@ -1,6 +1,8 @@
 #include "tools/pictures/PictureSubjects.h"
 
 #include "core/Localization.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/editor/EditorTemplates.h"
 #include "ui/framework/Controls.h"
@@ -55,7 +57,7 @@ QString Days(int mask, int language)
     QString days;
     for (int bit = 0; bit < 7; ++bit) {
         if (mask & (1 << bit))
-            days += " [" + Text(181 + bit, language) + "]";
+            days += " [" + Text(IDS_MONDAY + bit, language) + "]";
     }
     return days;
 }
@@ -63,19 +65,25 @@ QString Days(int mask, int language)
 void FillMainWindow(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1000, 158}, {1002, 164}, {1003, 140}, {1004, 159}, {1005, 197}, {1008, 165}});
-    for (int id : {1002, 1003, 1004, 1005})
+           {{IDC_ADD, IDS_ADD},
+            {IDC_EDIT, IDS_EDIT},
+            {IDC_ACTIVATE, IDS_DEACTIVATE},
+            {IDC_REMOVE, IDS_REMOVE},
+            {IDC_TEST, IDS_TEST},
+            {IDC_OPTIONS, IDS_OPTIONS}});
+    for (int id : {IDC_EDIT, IDC_ACTIVATE, IDC_REMOVE, IDC_TEST})
         d.GetDlgItem(id)->setEnabled(true);
-    d.SetDlgItemText(1020, Text(193, language).replace("%s", "1:30:00"));
-    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    d.SetDlgItemText(IDC_NEXT_ALARM, Text(IDS_NEXT_ALARM, language).replace("%s", "1:30:00"));
+    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("06:00:00"));
 
-    auto* list = d.GetDlgItemAs<QTreeWidget>(1001);
+    auto* list = d.GetDlgItemAs<QTreeWidget>(IDC_ALARM_LIST);
     const ResourceSet& resources = d.context().resources();
-    QIcon lamps[2] = {
-        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 154), 0xFFFFFF))),
-        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 155), 0xFFFFFF)))};
+    QIcon lamps[2] = {QIcon(QPixmap::fromImage(
+                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_INACTIVE), 0xFFFFFF))),
+                      QIcon(QPixmap::fromImage(
+                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_ACTIVE), 0xFFFFFF)))};
     struct Sample {
         const char* time;
         const char* title;
@@ -96,120 +104,128 @@ void FillMainWindow(CDialog& d, int language)
 
 void FillRingingWindow(CDialog& d, int language)
 {
-    Labels(d, language, {{IDOK, 147}, {1030, 161}, {1023, 146}});
-    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    Labels(d, language,
+           {{IDOK, IDS_END_ALARM},
+            {IDC_RING_VIBRATION, IDS_VIBRATE},
+            {IDC_SNOOZE_HINT, IDS_TAP_TO_SNOOZE}});
+    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("07:30:00"));
-    auto* title = d.GetDlgItemAs<QLabel>(1019);
+    auto* title = d.GetDlgItemAs<QLabel>(IDC_ALARM_TITLE);
     title->setFont(Serif(d, 20, true));
     title->setText(QStringLiteral("Work"));
-    auto* message = d.GetDlgItemAs<QLabel>(1018);
+    auto* message = d.GetDlgItemAs<QLabel>(IDC_ALARM_MESSAGE);
     message->setFont(Serif(d, 16));
     message->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QSlider>(1037)->setValue(60);
-    d.GetDlgItemAs<QAbstractButton>(1030)->setChecked(true);
+    d.GetDlgItemAs<QSlider>(IDC_RING_VOLUME)->setValue(60);
+    d.GetDlgItemAs<QAbstractButton>(IDC_RING_VIBRATION)->setChecked(true);
 }
 
 void FillEditor(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1025, 155},
-            {1026, 156},
-            {1021, 138},
-            {1023, 157},
-            {1014, 158},
-            {1015, 159},
-            {1016, 160},
-            {1019, 168},
-            {1011, 161},
-            {IDOK, 162},
-            {IDCANCEL, 163},
-            {1030, 181},
-            {1032, 182},
-            {1037, 183},
-            {1038, 184},
-            {1039, 185},
-            {1040, 186},
-            {1042, 187}});
-    auto* mode = d.GetDlgItemAs<QLabel>(1021);
+           {{IDC_TITLE_LABEL, IDS_TITLE},
+            {IDC_MESSAGE_LABEL, IDS_MESSAGE},
+            {IDC_TIME_MODE, IDS_TIME},
+            {IDC_SNOOZE_LABEL, IDS_SNOOZE},
+            {IDC_ADD_SOUND, IDS_ADD},
+            {IDC_REMOVE_SOUND, IDS_REMOVE},
+            {IDC_RANDOM, IDS_RANDOM_ORDER},
+            {IDC_FORCE_VOLUME, IDS_FORCE_VOLUME},
+            {IDC_VIBRATE, IDS_VIBRATE},
+            {IDOK, IDS_OK},
+            {IDCANCEL, IDS_CANCEL},
+            {IDC_MONDAY, IDS_MONDAY},
+            {IDC_TUESDAY, IDS_TUESDAY},
+            {IDC_WEDNESDAY, IDS_WEDNESDAY},
+            {IDC_THURSDAY, IDS_THURSDAY},
+            {IDC_FRIDAY, IDS_FRIDAY},
+            {IDC_SATURDAY, IDS_SATURDAY},
+            {IDC_SUNDAY, IDS_SUNDAY}});
+    auto* mode = d.GetDlgItemAs<QLabel>(IDC_TIME_MODE);
     QFont underlined = mode->font();
     underlined.setUnderline(true);
     mode->setFont(underlined);
-    d.GetDlgItemAs<QLineEdit>(1005)->setText(QStringLiteral("Work"));
-    d.GetDlgItemAs<QLineEdit>(1006)->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QLineEdit>(1006)->setCursorPosition(0);
-    d.GetDlgItemAs<QDateTimeEdit>(1007)->setTime(QTime(7, 30));
-    d.GetDlgItemAs<QLineEdit>(1010)->setText(QStringLiteral("180"));
-    d.GetDlgItemAs<QLineEdit>(1045)->setText(QStringLiteral("5"));
-    for (int id : {1030, 1032, 1037, 1038, 1039, 1011, 1016})
+    d.GetDlgItemAs<QLineEdit>(IDC_TITLE)->setText(QStringLiteral("Work"));
+    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)
+        ->setText(QStringLiteral("The early train leaves at 8:05."));
+    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)->setCursorPosition(0);
+    d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->setTime(QTime(7, 30));
+    d.GetDlgItemAs<QLineEdit>(IDC_SNOOZE)->setText(QStringLiteral("180"));
+    d.GetDlgItemAs<QLineEdit>(IDC_QUIZ)->setText(QStringLiteral("5"));
+    for (int id : {IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_VIBRATE,
+                   IDC_RANDOM})
         d.GetDlgItemAs<QAbstractButton>(id)->setChecked(true);
-    auto* playlist = d.GetDlgItemAs<QListWidget>(1013);
+    auto* playlist = d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST);
     playlist->addItems({QStringLiteral("wake.mp3"), QStringLiteral("birds.wav")});
     playlist->setCurrentRow(0);
-    d.GetDlgItem(1017)->setEnabled(false);
-    d.GetDlgItem(1029)->hide(); // force volume is off
+    d.GetDlgItem(IDC_MOVE_UP)->setEnabled(false);
+    d.GetDlgItem(IDC_VOLUME)->hide(); // force volume is off
 }
 
 void FillQuiz(CDialog& d, int)
 {
-    auto* problem = d.GetDlgItemAs<QLabel>(1049);
+    auto* problem = d.GetDlgItemAs<QLabel>(IDC_PROBLEM);
     problem->setFont(Serif(d, 15));
     problem->setText(QStringLiteral("12 - 3 * 4"));
 }
 
 void FillConfirmation(CDialog& d, int language)
 {
-    Labels(d, language, {{1024, 148}, {IDOK, 153}, {IDCANCEL, 154}});
-    d.SetDlgItemText(1009, QStringLiteral("4"));
+    Labels(d, language,
+           {{IDC_CLOSE_QUESTION, IDS_CLOSE_ALARM}, {IDOK, IDS_YES}, {IDCANCEL, IDS_NO}});
+    d.SetDlgItemText(IDC_CLOSE_COUNTDOWN, QStringLiteral("4"));
 }
 
 void FillOptions(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1027, 166},
-            {1028, 170},
-            {1043, 188},
-            {1030, 180},
-            {1031, 198},
-            {IDOK, 162},
-            {IDCANCEL, 163}});
-    auto* languages = d.GetDlgItemAs<QComboBox>(1005);
+           {{IDC_LANGUAGE_LABEL, IDS_LANGUAGE},
+            {IDC_COLOR_LABEL, IDS_COLOR},
+            {IDC_DOUBLE_CLICK_LABEL, IDS_DOUBLE_CLICK_ACTION},
+            {IDC_FULL_PATH, IDS_FULL_PATH},
+            {IDC_END_SOUND, IDS_END_SOUND},
+            {IDOK, IDS_OK},
+            {IDCANCEL, IDS_CANCEL}});
+    auto* languages = d.GetDlgItemAs<QComboBox>(IDC_LANGUAGE);
     for (const LanguageChoice& choice : kLanguageChoices)
         languages->addItem(
             QString::fromUtf8(choice.name.data(), static_cast<int>(choice.name.size())),
             choice.offset);
     languages->setCurrentIndex(languages->findData(language));
-    auto* colours = d.GetDlgItemAs<QComboBox>(1006);
-    for (int id : {178, 171, 172, 173, 174, 175, 179, 176, 177})
+    auto* colours = d.GetDlgItemAs<QComboBox>(IDC_COLOR);
+    for (int id : {IDS_CUSTOM, IDS_BLUE, IDS_RED, IDS_GREEN, IDS_PINK, IDS_ORANGE, IDS_BLACK,
+                   IDS_WHITE, IDS_GREY})
         colours->addItem(Text(id, language));
     colours->setCurrentIndex(1);
     const char* rgb[] = {"140", "170", "230"};
     for (int i = 0; i < 3; ++i) {
-        auto* edit = d.GetDlgItemAs<QLineEdit>(1034 + i);
+        auto* edit = d.GetDlgItemAs<QLineEdit>(IDC_RED + i);
         edit->setText(rgb[i]);
         edit->setEnabled(false);
     }
-    auto* actions = d.GetDlgItemAs<QComboBox>(1044);
-    for (int id : {164, 141, 159})
+    auto* actions = d.GetDlgItemAs<QComboBox>(IDC_DOUBLE_CLICK);
+    for (int id : {IDS_EDIT, IDS_ACTIVATE, IDS_REMOVE})
         actions->addItem(Text(id, language));
-    actions->setCurrentIndex(actions->findText(Text(164, language)));
-    d.GetDlgItemAs<QAbstractButton>(1031)->setChecked(true);
+    actions->setCurrentIndex(actions->findText(Text(IDS_EDIT, language)));
+    d.GetDlgItemAs<QAbstractButton>(IDC_END_SOUND)->setChecked(true);
 }
 
 void FillFilePicker(CDialog& d, int language)
 {
-    static_cast<CTitledDialog&>(d).m_title = Text(192, language);
-    auto* tree = d.GetDlgItemAs<QTreeWidget>(1067);
+    static_cast<CTitledDialog&>(d).m_title = Text(IDS_FILE_OPEN, language);
+    auto* tree = d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE);
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("/")});
     for (const char* folder : {"home", "media", "usr"})
         new QTreeWidgetItem(root, {folder});
     root->setExpanded(true);
-    auto* filters = d.GetDlgItemAs<QComboBox>(1071);
+    auto* filters = d.GetDlgItemAs<QComboBox>(IDC_FILTER);
     filters->addItems(
         {QStringLiteral("MP3, WAV, WinMedia, Midi Files (*.mp3, *.wav, *.wma, *.wmv, *.mid)"),
          QStringLiteral("All Files (*.*)")});
-    auto* files = d.GetDlgItemAs<QTreeWidget>(1068);
-    files->setHeaderLabels({Text(189, language), Text(190, language), Text(191, language)});
+    auto* files = d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
+    files->setHeaderLabels({Text(IDS_COLUMN_NAME, language), Text(IDS_COLUMN_SIZE, language),
+                            Text(IDS_COLUMN_DATE, language)});
     files->header()->resizeSection(0, static_cast<int>(120 * d.dialogScale() / 1.0));
     for (auto [name, size] : {std::pair{"birds.wav", "312K"}, std::pair{"wake.mp3", "4M"}}) {
         auto* item = new QTreeWidgetItem(files, {name, size, QStringLiteral("12.10.2025")});
@@ -251,17 +267,19 @@ std::vector<PictureSubject> PictureSubjects()
             FillQuiz),
         Subject(
             "close-confirmation",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(148, c); },
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_CONFIRM_CLOSE, c); },
             FillConfirmation),
         Subject(
             "editor",
             [](WindowContext& c) { return std::make_unique<CPreviewDialog>(kEditorTemplates, c); },
             FillEditor),
         Subject(
-            "file-picker", [](WindowContext& c) { return std::make_unique<CTitledDialog>(205, c); },
+            "file-picker",
+            [](WindowContext& c) { return std::make_unique<CTitledDialog>(IDD_FILE_OPEN, c); },
             FillFilePicker),
         Subject(
-            "options", [](WindowContext& c) { return std::make_unique<CPreviewDialog>(135, c); },
+            "options",
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_OPTIONS, c); },
             FillOptions),
         Subject("about", [](WindowContext& c) { return std::make_unique<CAboutDialog>(c); }),
     };
