@@ -53,7 +53,7 @@ void CPowerManager::SetBacklightOff(bool off)
                            off ? DevicePowerState::D3 : DevicePowerState::D0);
 }
 
-std::vector<RingingRecord::SavedValue> CPowerManager::SavedValues() const
+std::vector<RingingRecord::SavedValue> CPowerManager::savedValues() const
 {
     std::vector<RingingRecord::SavedValue> out;
     auto add = [&](const std::string& key, const Slot& slot) {

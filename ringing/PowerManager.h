@@ -31,11 +31,11 @@ public:
     void SetBacklightOff(bool off);
 
     // Called on entering alarm mode once the values are saved and before any is overridden, so
-    // that the caller can record durably what a restore will write (SavedValues).
-    void SetBeforeApply(std::function<void()> hook) { m_beforeApply = std::move(hook); }
+    // that the caller can record durably what a restore will write (savedValues).
+    void setBeforeApply(std::function<void()> hook) { m_beforeApply = std::move(hook); }
     // What a restore puts back: each overridden value as it was, or as missing.
-    std::vector<RingingRecord::SavedValue> SavedValues() const;
-    bool IsApplied() const { return m_applied != 0; }
+    std::vector<RingingRecord::SavedValue> savedValues() const;
+    bool isApplied() const { return m_applied != 0; }
 
 private:
     // One of the five values this class overrides, and what it held before.

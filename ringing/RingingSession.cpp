@@ -3,6 +3,7 @@
 #include "core/Alarm.h"
 #include "core/Localization.h"
 #include "core/Storage.h"
+#include "resources/StringIds.h"
 #include "ringing/Vibration.h"
 
 namespace quellor {
@@ -12,58 +13,58 @@ RingingSession::RingingSession(IDevice& device, WindowTimers& timers, CAlarm& al
     : m_device(device), m_timers(timers), m_alarm(alarm), m_view(view),
       m_languageOffset(languageOffset),
       m_playback(device, timers, alarm,
-                 {[this](int position) { m_view.SetSlider(position); },
-                  [this](bool checked) { m_view.SetVibrationBox(checked); }})
+                 {[this](int position) { m_view.setSlider(position); },
+                  [this](bool checked) { m_view.setVibrationBox(checked); }})
 {
     m_powerManager.emplace(device.registry(), device.power());
 }
 
 RingingSession::~RingingSession()
 {
-    Finish();
+    finish();
     // The power manager puts the suspend timeouts and the key lock back as it goes; only then
     // is the record of them cleared.
     m_powerManager.reset();
-    ReleaseRecordPart(true);
+    releaseRecordPart(true);
 }
 
-void RingingSession::Begin()
+void RingingSession::begin()
 {
     // Read before anything changes, so that the record written before the first change holds
     // the volume as the user had it.
     if (m_alarm.GetForceVolume())
         m_savedVolume = CPlayback::ReadDeviceVolume(m_device.volume());
-    m_powerManager->SetBeforeApply([this] { RecordBeforeChanges(); });
+    m_powerManager->setBeforeApply([this] { recordBeforeChanges(); });
     m_powerManager->SetAlarmMode(true);
 
     if (!m_playback.CreatePlayer())
-        m_view.ShowPlayerFailure();
+        m_view.showPlayerFailure();
     m_alarm.ResetPlayPosition();
     if (m_alarm.GetRandom()) {
         m_alarm.ShufflePlaylist(m_device.clock().tickCount());
         m_alarm.ResetPlayPosition();
     }
     m_notice = m_device.desktopNotices().createNotice(
-        [this](NoticeAction action) { m_view.OnNoticeAction(action); });
-    StartRinging();
+        [this](NoticeAction action) { m_view.onNoticeAction(action); });
+    startRinging();
 
     if (m_alarm.GetForceVolume()) {
         // Without the power manager's key nothing was recorded yet.
-        RecordBeforeChanges();
+        recordBeforeChanges();
         m_playback.ForceDeviceVolume(m_alarm.GetVolume(), m_savedVolume);
     }
 }
 
-void RingingSession::RecordBeforeChanges()
+void RingingSession::recordBeforeChanges()
 {
     IRegistry& registry = m_device.registry();
     // A record that is there belongs to a ringing of this program that is still open (a start
     // clears any other one): its values are the user's, ours would be its overrides.
     RingingRecord record = LoadRingingRecord(registry).value_or(RingingRecord{});
     bool changed = false;
-    if (!record.settings && m_powerManager && !m_powerManager->IsApplied() &&
+    if (!record.settings && m_powerManager && !m_powerManager->isApplied() &&
         !m_ownsSettingsRecord) {
-        std::vector<RingingRecord::SavedValue> values = m_powerManager->SavedValues();
+        std::vector<RingingRecord::SavedValue> values = m_powerManager->savedValues();
         if (!values.empty()) {
             record.settings = std::move(values);
             m_ownsSettingsRecord = changed = true;
@@ -78,7 +79,7 @@ void RingingSession::RecordBeforeChanges()
         SaveRingingRecord(registry, record);
 }
 
-void RingingSession::ReleaseRecordPart(bool settings)
+void RingingSession::releaseRecordPart(bool settings)
 {
     bool& owned = settings ? m_ownsSettingsRecord : m_ownsVolumeRecord;
     if (!owned)
@@ -95,45 +96,46 @@ void RingingSession::ReleaseRecordPart(bool settings)
     SaveRingingRecord(registry, *record);
 }
 
-void RingingSession::BacklightOn()
+void RingingSession::backlightOn()
 {
     m_powerManager->SetBacklightOff(false);
 }
 
-void RingingSession::RestartBacklightTimer()
+void RingingSession::restartBacklightTimer()
 {
     m_timers.KillTimer(kBacklightTimer);
-    BacklightOn();
+    backlightOn();
     m_timers.SetTimer(kBacklightTimer, kBacklightMs);
 }
 
-void RingingSession::StartRinging()
+void RingingSession::startRinging()
 {
     m_playback.StartNextSound();
-    ShowNotice();
+    showNotice();
 }
 
-void RingingSession::ShowNotice()
+void RingingSession::showNotice()
 {
     if (!m_notice)
         return;
     NoticeContent content;
     content.summary = m_alarm.GetTitle().empty() ? "Quellor" : m_alarm.GetTitle();
     content.body = m_alarm.GetMessageText();
-    content.snoozeLabel = LoadLocalizedString(kSnoozeLabelString, m_languageOffset);
-    content.endLabel = LoadLocalizedString(kEndLabelString, m_languageOffset);
+    content.snoozeLabel = LoadLocalizedString(IDS_SNOOZE_ACTION, m_languageOffset);
+    // The end action reads as the end button does.
+    content.endLabel = LoadLocalizedString(IDS_END_ALARM, m_languageOffset);
     m_notice->show(content);
 }
 
-void RingingSession::Snooze()
+void RingingSession::snooze()
 {
     m_timers.KillTimer(kBacklightTimer);
-    BacklightOn();
+    backlightOn();
     m_timers.KillTimer(kFrontTimer);
     // The quiz's result is not looked at: however it closes, the snooze goes on. Sound and
     // vibration go on while it is open.
     if (m_alarm.GetQuiz() != 0 && m_ringCount >= m_alarm.GetQuiz())
-        m_view.RunQuiz(m_ringCount - m_alarm.GetQuiz());
+        m_view.runQuiz(m_ringCount - m_alarm.GetQuiz());
     if (m_finished)
         return; // the program was told to quit while the quiz was open
     m_timers.KillTimer(CPlayback::kFadeTimer);
@@ -144,26 +146,26 @@ void RingingSession::Snooze()
     m_timers.KillTimer(CPlayback::kDurationTimer);
     m_timers.KillTimer(CPlayback::kNextSoundTimer);
     m_snoozeRemaining = m_alarm.GetSnooze();
-    m_view.ShowSnoozeRemaining(m_snoozeRemaining);
+    m_view.showSnoozeRemaining(m_snoozeRemaining);
     m_timers.SetTimer(kSnoozeTimer, kSecondMs);
     m_timers.SetTimer(kBacklightTimer, kBacklightMs);
 }
 
-bool RingingSession::OnTimer(int id)
+bool RingingSession::onTimer(int id)
 {
     switch (id) {
     case kSnoozeTimer:
         --m_snoozeRemaining;
-        m_view.ShowSnoozeRemaining(m_snoozeRemaining);
+        m_view.showSnoozeRemaining(m_snoozeRemaining);
         // At 0 or below: a snooze stored as 0 or less starts below 1 and would never meet 0
         // exactly, and the alarm would never ring again.
         if (m_snoozeRemaining <= 0) {
             ++m_ringCount;
             m_timers.KillTimer(kBacklightTimer);
-            BacklightOn();
-            m_view.ShowSnoozeRemaining(std::nullopt);
+            backlightOn();
+            m_view.showSnoozeRemaining(std::nullopt);
             m_timers.KillTimer(kSnoozeTimer);
-            StartRinging();
+            startRinging();
         }
         return true;
     case kBacklightTimer:
@@ -179,56 +181,56 @@ bool RingingSession::OnTimer(int id)
     }
 }
 
-void RingingSession::Tap()
+void RingingSession::tap()
 {
     const bool lit = m_timers.KillTimer(kBacklightTimer);
-    if (!lit && IsSnoozing()) {
-        BacklightOn();
+    if (!lit && isSnoozing()) {
+        backlightOn();
         m_timers.SetTimer(kBacklightTimer, kBacklightMs);
         return;
     }
-    Snooze();
+    snooze();
 }
 
-void RingingSession::NextSound()
+void RingingSession::nextSound()
 {
-    RestartBacklightTimer();
-    m_view.ShowSnoozeRemaining(std::nullopt);
+    restartBacklightTimer();
+    m_view.showSnoozeRemaining(std::nullopt);
     m_timers.KillTimer(kSnoozeTimer);
     m_snoozeRemaining = 0;
-    StartRinging();
+    startRinging();
 }
 
-void RingingSession::VibrationBoxClicked(bool checked)
+void RingingSession::vibrationBoxClicked(bool checked)
 {
-    RestartBacklightTimer();
-    if (!IsSnoozing())
+    restartBacklightTimer();
+    if (!isSnoozing())
         SetVibration(m_device.leds(), checked ? 1 : 0);
     m_alarm.SetVibrate(checked ? 1 : 0);
 }
 
-void RingingSession::SliderMoved(int position)
+void RingingSession::sliderMoved(int position)
 {
-    RestartBacklightTimer();
+    restartBacklightTimer();
     m_playback.OnSliderMoved(position);
 }
 
-bool RingingSession::EndButton()
+bool RingingSession::endButton()
 {
     m_timers.KillTimer(kBacklightTimer);
-    BacklightOn();
+    backlightOn();
     m_timers.KillTimer(kFrontTimer);
     m_timers.KillTimer(kSnoozeTimer);
-    if (m_view.RunConfirmation()) {
-        EndProcedure();
+    if (m_view.runConfirmation()) {
+        endProcedure();
         return true;
     }
     if (!m_finished)
-        Snooze();
+        snooze();
     return false;
 }
 
-void RingingSession::EndProcedure()
+void RingingSession::endProcedure()
 {
     if (m_finished)
         return;
@@ -241,18 +243,18 @@ void RingingSession::EndProcedure()
     if (storage.ReadSetting(kSettingEndSound, 0) != 0)
         m_playback.PlayEndSound();
     if (m_alarm.GetForceVolume())
-        RestoreVolume();
+        restoreVolume();
     m_ended = true;
-    Finish();
+    finish();
 }
 
-void RingingSession::RestoreVolume()
+void RingingSession::restoreVolume()
 {
     if (m_playback.RestoreDeviceVolume())
-        ReleaseRecordPart(false);
+        releaseRecordPart(false);
 }
 
-void RingingSession::Finish()
+void RingingSession::finish()
 {
     if (m_finished)
         return;
@@ -264,7 +266,7 @@ void RingingSession::Finish()
             m_timers.KillTimer(id);
         m_playback.ReleasePlayer();
     }
-    RestoreVolume();
+    restoreVolume();
     if (m_notice)
         m_notice->withdraw();
 }

@@ -32,57 +32,54 @@ public:
     static constexpr int kBacklightTimer = 8; // backlight off after 5 s without a user action
     static constexpr int kSecondMs = 1000;
     static constexpr int kBacklightMs = 5000;
-    // The text of the notice's snooze action; its end action reads as the end button.
-    static constexpr int kSnoozeLabelString = 199;
-    static constexpr int kEndLabelString = 147;
 
     RingingSession(IDevice& device, WindowTimers& timers, CAlarm& alarm, IRingingView& view,
                    int languageOffset);
-    // Finish() if it has not run, then the power manager puts the device settings back.
+    // finish() if it has not run, then the power manager puts the device settings back.
     ~RingingSession();
     RingingSession(const RingingSession&) = delete;
     RingingSession& operator=(const RingingSession&) = delete;
 
     // The start of the ringing: alarm mode, the player (the view is told when none can be
     // made), the play order, the first sound, the forced volume, the notice.
-    void Begin();
+    void begin();
 
     // Snooze, reached from a tap, a key, or a declined or expired confirmation: the quiz when it
     // is due, then silence and the countdown.
-    void Snooze();
+    void snooze();
     // Timers 1, 2, 3, 4 and 8; false for the window's own.
-    bool OnTimer(int id);
+    bool onTimer(int id);
     // A tap on the window's surface: lights a dark screen during a snooze, else snoozes.
-    void Tap();
-    void NextSound();
-    void VibrationBoxClicked(bool checked);
-    void SliderMoved(int position);
+    void tap();
+    void nextSound();
+    void vibrationBoxClicked(bool checked);
+    void sliderMoved(int position);
     // The end button: the confirmation, then the end procedure (true) or a snooze (false).
-    bool EndButton();
+    bool endButton();
     // Vibration off, every timer stopped, the player released, the end sound if the setting
     // asks for it, a forced volume put back, the notice withdrawn.
-    void EndProcedure();
+    void endProcedure();
     // What must hold however the ringing ends (the end button, closing, Escape, the program
     // told to quit): vibration off, the timers stopped, the player released, a forced volume
     // and mute switch put back, the notice withdrawn. No end sound. Runs once.
-    void Finish();
+    void finish();
 
-    int RingCount() const { return m_ringCount; }
-    int SnoozeRemaining() const { return m_snoozeRemaining; }
-    bool IsSnoozing() const { return m_timers.IsTimerRunning(kSnoozeTimer); }
-    bool IsFinished() const { return m_finished; }
+    int ringCount() const { return m_ringCount; }
+    int snoozeRemaining() const { return m_snoozeRemaining; }
+    bool isSnoozing() const { return m_timers.IsTimerRunning(kSnoozeTimer); }
+    bool isFinished() const { return m_finished; }
     CPlayback& playback() { return m_playback; }
     const CAlarm& alarm() const { return m_alarm; }
 
 private:
-    void BacklightOn();
-    void RestartBacklightTimer();
+    void backlightOn();
+    void restartBacklightTimer();
     // A sound starts after a snooze, the next-sound button or at the start: the alarm rings.
-    void StartRinging();
-    void ShowNotice();
-    void RecordBeforeChanges();
-    void RestoreVolume();
-    void ReleaseRecordPart(bool settings);
+    void startRinging();
+    void showNotice();
+    void recordBeforeChanges();
+    void restoreVolume();
+    void releaseRecordPart(bool settings);
 
     IDevice& m_device;
     WindowTimers& m_timers;

@@ -14,18 +14,18 @@ public:
     virtual ~IRingingView() = default;
 
     // The snooze label: the seconds left in the snooze, or nothing.
-    virtual void ShowSnoozeRemaining(std::optional<int> seconds) = 0;
+    virtual void showSnoozeRemaining(std::optional<int> seconds) = 0;
     // The volume slider's position, 0 to 100, and the vibration box's check state.
-    virtual void SetSlider(int position) = 0;
-    virtual void SetVibrationBox(bool checked) = 0;
+    virtual void setSlider(int position) = 0;
+    virtual void setVibrationBox(bool checked) = 0;
     // Runs the arithmetic quiz of a level modally; returns once it is closed, however.
-    virtual void RunQuiz(int level) = 0;
+    virtual void runQuiz(int level) = 0;
     // Runs the close confirmation modally; true when the user said yes.
-    virtual bool RunConfirmation() = 0;
+    virtual bool runConfirmation() = 0;
     // Tells the user that no media player could be made; the alarm rings on without sound.
-    virtual void ShowPlayerFailure() = 0;
+    virtual void showPlayerFailure() = 0;
     // The user chose an action on the alarm's desktop notice.
-    virtual void OnNoticeAction(NoticeAction action) = 0;
+    virtual void onNoticeAction(NoticeAction action) = 0;
 };
 
 } // namespace quellor

@@ -15,13 +15,13 @@ namespace {
 
 class SilentView final : public quellor::IRingingView {
 public:
-    void ShowSnoozeRemaining(std::optional<int>) override {}
-    void SetSlider(int) override {}
-    void SetVibrationBox(bool) override {}
-    void RunQuiz(int) override {}
-    bool RunConfirmation() override { return false; }
-    void ShowPlayerFailure() override {}
-    void OnNoticeAction(quellor::NoticeAction) override {}
+    void showSnoozeRemaining(std::optional<int>) override {}
+    void setSlider(int) override {}
+    void setVibrationBox(bool) override {}
+    void runQuiz(int) override {}
+    bool runConfirmation() override { return false; }
+    void showPlayerFailure() override {}
+    void onNoticeAction(quellor::NoticeAction) override {}
 };
 
 } // namespace
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     alarm.SetVolume(30);
     SilentView view;
     quellor::RingingSession session(device, timers, alarm, view, 0);
-    session.Begin();
+    session.begin();
     std::printf("ringing\n");
     std::fflush(stdout);
     for (;;)

@@ -45,13 +45,13 @@ void SetUpUsersDevice(SimDevice& device)
 
 class NoView final : public IRingingView {
 public:
-    void ShowSnoozeRemaining(std::optional<int>) override {}
-    void SetSlider(int) override {}
-    void SetVibrationBox(bool) override {}
-    void RunQuiz(int) override {}
-    bool RunConfirmation() override { return false; }
-    void ShowPlayerFailure() override {}
-    void OnNoticeAction(NoticeAction) override {}
+    void showSnoozeRemaining(std::optional<int>) override {}
+    void setSlider(int) override {}
+    void setVibrationBox(bool) override {}
+    void runQuiz(int) override {}
+    bool runConfirmation() override { return false; }
+    void showPlayerFailure() override {}
+    void onNoticeAction(NoticeAction) override {}
 };
 
 // A device whose registry notes the device's state at the first write of the ringing record.
@@ -149,7 +149,7 @@ TEST(RingingRecovery, TheRecordIsWrittenBeforeAnythingChanges)
     NoView view;
     {
         RingingSession session(device, timers, alarm, view, 0);
-        session.Begin();
+        session.begin();
         ASSERT_TRUE(device.seen);
         EXPECT_EQ(device.seen->battTimeout, RegistryValue::fromNumber(60));
         EXPECT_EQ(device.seen->volume, 0x1234u);

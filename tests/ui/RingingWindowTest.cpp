@@ -128,22 +128,22 @@ protected:
             break;
         }
         case Event::NextSound:
-            QTest::mouseClick(w.GetDlgItem(CAlarmDialog::kNextSoundButton), Qt::LeftButton);
+            QTest::mouseClick(w.GetDlgItem(IDC_NEXT_SOUND), Qt::LeftButton);
             break;
         case Event::Vibration: {
-            auto* box = w.GetDlgItemAs<QAbstractButton>(CAlarmDialog::kVibrationBox);
+            auto* box = w.GetDlgItemAs<QAbstractButton>(IDC_RING_VIBRATION);
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
             break;
         }
         case Event::Slider: {
-            auto* slider = w.GetDlgItemAs<QSlider>(CAlarmDialog::kVolumeSlider);
+            auto* slider = w.GetDlgItemAs<QSlider>(IDC_RING_VOLUME);
             slider->setSliderPosition(e.value);
             slider->triggerAction(QAbstractSlider::SliderMove);
             break;
         }
         case Event::End:
             confirm = e.confirm;
-            QTest::mouseClick(w.GetDlgItem(CAlarmDialog::kEndButton), Qt::LeftButton);
+            QTest::mouseClick(w.GetDlgItem(IDOK), Qt::LeftButton);
             break;
         case Event::Close:
             w.close();
@@ -233,7 +233,7 @@ TEST_P(RingingStates, EventsLeadToTheTimersLabelsAndSoundOfTheState)
     Ring(c.events, [&](CAlarmDialog& w) {
         checked = true;
         EXPECT_EQ(Running(w), c.timers);
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kSnoozeLabel).toStdString(), c.snoozeLabel);
+        EXPECT_EQ(w.GetDlgItemText(IDC_SNOOZE_COUNTDOWN).toStdString(), c.snoozeLabel);
         EXPECT_EQ(w.ringCount(), c.ringCount);
         EXPECT_EQ(Vibrating(), c.vibrating);
         EXPECT_EQ(Sounding(), c.sounding);
@@ -490,7 +490,7 @@ TEST_F(RingingWindowTest, SliderSetsTheVolumeAtOnceAndTheFadeTargetToAtLeastTen)
         EXPECT_FALSE(w.IsTimerRunning(2));
         EXPECT_EQ(w.session()->playback().RampTarget(), 10);
         // The next sound fades in up to 10.
-        QTest::mouseClick(w.GetDlgItem(CAlarmDialog::kNextSoundButton), Qt::LeftButton);
+        QTest::mouseClick(w.GetDlgItem(IDC_NEXT_SOUND), Qt::LeftButton);
         timers.advance(1000);
         EXPECT_EQ(device.media().volume, 10);
     });
@@ -510,12 +510,12 @@ TEST_F(RingingWindowTest, StartsWithTheLabelsItsTextsAndANoticeInTheLanguage)
 {
     app.SetLanguageOffset(1000);
     Ring({}, [&](CAlarmDialog& w) {
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kEndButton), "Alarm beenden");
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kVibrationBox), "vibrieren");
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kHintLabel), "Tippen zum Schlummern...");
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kTitleLabel), "Work");
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kMessageLabel), "The early train leaves at 8:05.");
-        EXPECT_TRUE(w.GetDlgItemAs<QAbstractButton>(CAlarmDialog::kVibrationBox)->isChecked());
+        EXPECT_EQ(w.GetDlgItemText(IDOK), "Alarm beenden");
+        EXPECT_EQ(w.GetDlgItemText(IDC_RING_VIBRATION), "vibrieren");
+        EXPECT_EQ(w.GetDlgItemText(IDC_SNOOZE_HINT), "Tippen zum Schlummern...");
+        EXPECT_EQ(w.GetDlgItemText(IDC_ALARM_TITLE), "Work");
+        EXPECT_EQ(w.GetDlgItemText(IDC_ALARM_MESSAGE), "The early train leaves at 8:05.");
+        EXPECT_TRUE(w.GetDlgItemAs<QAbstractButton>(IDC_RING_VIBRATION)->isChecked());
         auto notices = device.simNotices().shown();
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].summary, "Work");
@@ -550,7 +550,7 @@ TEST_F(RingingWindowTest, PlayerThatCannotBeMadeIsToldOnceAndTheAlarmRingsOnWith
         EXPECT_TRUE(Vibrating());
         EXPECT_EQ(Running(w), (std::set<int>{6, 7}));
         QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(1, 1));
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kSnoozeLabel), "10");
+        EXPECT_EQ(w.GetDlgItemText(IDC_SNOOZE_COUNTDOWN), "10");
     });
     ASSERT_EQ(modal.messageBoxes().size(), 1u);
     EXPECT_EQ(modal.messageBoxes()[0].text, "Couldn't initialize the Windows Media Player!");
@@ -581,15 +581,15 @@ TEST_F(RingingWindowTest, ConfirmationDeclinedTwiceOpensAFreshCountdownEachTime)
     nested = {};
     modal.setDefault([&](CDialog& d) {
         ASSERT_NE(dynamic_cast<CCloseAlarmDialog*>(&d), nullptr);
-        labels.push_back(d.GetDlgItemText(CCloseAlarmDialog::kCountdownLabel).toStdString());
+        labels.push_back(d.GetDlgItemText(IDC_CLOSE_COUNTDOWN).toStdString());
         timers.advance(2000);
-        labels.push_back(d.GetDlgItemText(CCloseAlarmDialog::kCountdownLabel).toStdString());
+        labels.push_back(d.GetDlgItemText(IDC_CLOSE_COUNTDOWN).toStdString());
         QTest::mouseClick(d.GetDlgItem(IDCANCEL), Qt::LeftButton);
     });
     Ring({Do(Event::Tap)}, [&](CAlarmDialog& w) {
-        QTest::mouseClick(w.GetDlgItem(CAlarmDialog::kEndButton), Qt::LeftButton);
-        QTest::mouseClick(w.GetDlgItem(CAlarmDialog::kEndButton), Qt::LeftButton);
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kSnoozeLabel), "10");
+        QTest::mouseClick(w.GetDlgItem(IDOK), Qt::LeftButton);
+        QTest::mouseClick(w.GetDlgItem(IDOK), Qt::LeftButton);
+        EXPECT_EQ(w.GetDlgItemText(IDC_SNOOZE_COUNTDOWN), "10");
     });
     EXPECT_EQ(labels, (std::vector<std::string>{"5", "3", "5", "3"}));
 }
@@ -607,7 +607,7 @@ TEST_F(RingingWindowTest, ASecondAlarmOpensOnTopAndTheFirstRingsOnAfterIt)
     device.simVolume().setWord(0x2222);
     nested = [&](CDialog& d) {
         auto& w = static_cast<CAlarmDialog&>(d);
-        EXPECT_TRUE(w.IsTopWindow());
+        EXPECT_TRUE(w.isTopWindow());
         EXPECT_EQ(device.simVolume().word(), CPlayback::DeviceVolumeWord(20));
         timers.advance(3000);
         w.close();
@@ -615,7 +615,7 @@ TEST_F(RingingWindowTest, ASecondAlarmOpensOnTopAndTheFirstRingsOnAfterIt)
     Ring({Wait(200)}, [&](CAlarmDialog& first) {
         CAlarmDialog on(&second, context);
         EXPECT_EQ(on.DoModal(), IDCANCEL);
-        EXPECT_TRUE(first.IsTopWindow());
+        EXPECT_TRUE(first.isTopWindow());
         // The first one's volume is forced again by nobody: the second put back what it found.
         EXPECT_EQ(device.simVolume().word(), CPlayback::DeviceVolumeWord(80));
         // The record still holds what the user had.
@@ -666,13 +666,13 @@ TEST_F(RingingWindowTest, CoversTheWholeScreenOnPhonesAndDesktopsWithTheLayoutIn
 TEST_F(RingingWindowTest, TurningTheScreenLaysOutAgainOnceAndRefitsTheTexts)
 {
     Ring({}, [&](CAlarmDialog& w) {
-        auto* title = w.GetDlgItemAs<QLabel>(CAlarmDialog::kTitleLabel);
+        auto* title = w.GetDlgItemAs<QLabel>(IDC_ALARM_TITLE);
         const QRect portrait = title->geometry();
         screen().setSize(320, 240);
         EXPECT_NE(title->geometry(), portrait);
         EXPECT_EQ(w.layoutShape(), ScreenShape::Landscape);
         EXPECT_EQ(title->text(), "Work");
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kEndButton), "End alarm");
+        EXPECT_EQ(w.GetDlgItemText(IDOK), "End alarm");
         // A size message that keeps the shape changes nothing.
         title->setText("kept");
         w.SendMessage(Message::Size);
@@ -701,7 +701,7 @@ TEST_F(RingingWindowTest, TextFitEndsAndNeverDrawsOutsideItsLabel)
         alarm.SetTitle(c.title);
         alarm.SetMessageText(c.title);
         Ring({}, [&](CAlarmDialog& w) {
-            for (int id : {CAlarmDialog::kTitleLabel, CAlarmDialog::kMessageLabel}) {
+            for (int id : {IDC_ALARM_TITLE, IDC_ALARM_MESSAGE}) {
                 auto* label = w.GetDlgItemAs<QLabel>(id);
                 TextFit fit = FitTextToLabel(label->text(), label->size(), w.dialogScale());
                 EXPECT_EQ(fit.fits, c.fits);
@@ -726,7 +726,7 @@ TEST_F(RingingWindowTest, EmptyTitleKeepsTheTemplatesEmptyLabelAndFont)
 {
     alarm.SetTitle("");
     Ring({}, [&](CAlarmDialog& w) {
-        auto* title = w.GetDlgItemAs<QLabel>(CAlarmDialog::kTitleLabel);
+        auto* title = w.GetDlgItemAs<QLabel>(IDC_ALARM_TITLE);
         EXPECT_TRUE(title->text().isEmpty());
         EXPECT_EQ(title->font(), w.font());
         EXPECT_EQ(device.simNotices().shown().at(0).summary, "Quellor");
@@ -738,11 +738,11 @@ TEST_F(RingingWindowTest, ClockShowsTheTimeInTheDevicesFormatEverySecond)
     test::TzGuard tz("UTC");
     device.simClock().set(test::Local(2025, 3, 14, 7, 30, 0));
     Ring({}, [&](CAlarmDialog& w) {
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kClockLabel), "07:30:00");
+        EXPECT_EQ(w.GetDlgItemText(IDC_CLOCK), "07:30:00");
         // Every second in the device's own format (here "h:mm:ss tt").
         device.simClock().advance(1);
         timers.advance(1000);
-        EXPECT_EQ(w.GetDlgItemText(CAlarmDialog::kClockLabel), "7:30:01 AM");
+        EXPECT_EQ(w.GetDlgItemText(IDC_CLOCK), "7:30:01 AM");
     });
 }
 
@@ -785,10 +785,10 @@ TEST_F(QuizWindowTest, SizesItselfByShapeAndKeepsItsProblemWhenTurned)
             EXPECT_EQ(d.layoutSize(), c.templateId == 185   ? QSize(124, 162)
                                       : c.templateId == 186 ? QSize(183, 95)
                                                             : QSize(150, 120));
-            const QString problem = d.GetDlgItemText(CQuizDialog::kProblemLabel);
+            const QString problem = d.GetDlgItemText(IDC_PROBLEM);
             EXPECT_FALSE(problem.isEmpty());
             screen().setSize(c.height, c.width);
-            EXPECT_EQ(d.GetDlgItemText(CQuizDialog::kProblemLabel), problem);
+            EXPECT_EQ(d.GetDlgItemText(IDC_PROBLEM), problem);
             EXPECT_EQ(d.geometry().center(), QRect(0, 0, c.height, c.width).center());
             d.EndDialog(IDCANCEL);
         });
@@ -821,14 +821,14 @@ TEST_F(QuizWindowTest, ConfirmationCountsDownFromFiveAndSaysNoAtZero)
     CCloseAlarmDialog confirmation(context);
     std::vector<std::string> seen;
     modal.expect([&](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(CCloseAlarmDialog::kQuestionLabel), "Alarm kapatılsın mı?");
+        EXPECT_EQ(d.GetDlgItemText(IDC_CLOSE_QUESTION), "Alarm kapatılsın mı?");
         EXPECT_EQ(d.GetDlgItemText(IDOK), "Evet");
         EXPECT_EQ(d.GetDlgItemText(IDCANCEL), "Hayır");
         for (int i = 0; i < 5 && !d.IsEnded(); ++i) {
-            seen.push_back(d.GetDlgItemText(CCloseAlarmDialog::kCountdownLabel).toStdString());
+            seen.push_back(d.GetDlgItemText(IDC_CLOSE_COUNTDOWN).toStdString());
             timers.advance(1000);
         }
-        seen.push_back(d.GetDlgItemText(CCloseAlarmDialog::kCountdownLabel).toStdString());
+        seen.push_back(d.GetDlgItemText(IDC_CLOSE_COUNTDOWN).toStdString());
         EXPECT_TRUE(d.IsEnded());
     });
     EXPECT_EQ(confirmation.DoModal(), IDCANCEL);

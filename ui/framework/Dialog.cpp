@@ -74,7 +74,7 @@ bool CDialog::Create()
     m_baseUnits = DialogBaseUnits(font());
     m_layoutSize = {dialog->cx, dialog->cy};
     resize(MapDialogRect(QRect(0, 0, dialog->cx, dialog->cy)).size());
-    PlaceLayout(m_layoutSize);
+    placeLayout(m_layoutSize);
 
     buildControls(*dialog);
     // A window that handles taps on its surface itself raises no context menu on tap and hold.
@@ -177,7 +177,7 @@ QRect CDialog::MapDialogRect(const QRect& units) const
     return QRect(left, top, right - left, bottom - top).translated(m_layoutOrigin);
 }
 
-void CDialog::PlaceLayout(QSize units)
+void CDialog::placeLayout(QSize units)
 {
     m_layoutOrigin = {};
     if (!m_coverScreen)
@@ -189,7 +189,7 @@ void CDialog::PlaceLayout(QSize units)
                       std::max(0, (screen.height() - pixels.height()) / 2)};
 }
 
-bool CDialog::IsTopWindow() const
+bool CDialog::isTopWindow() const
 {
     const std::vector<CDialog*>& windows = m_context.windows();
     return !windows.empty() && windows.back() == this;

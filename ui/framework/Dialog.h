@@ -72,7 +72,7 @@ public:
     // quit): the window is gone. The framework does nothing here.
     virtual void OnDestroy() {}
     // Whether this is the newest of the open windows: no dialog is open on top of it.
-    bool IsTopWindow() const;
+    bool isTopWindow() const;
 
     // --- Dialog units ------------------------------------------------------------------------
 
@@ -80,7 +80,7 @@ public:
     // layout starts (its top-left corner, or where a window covering the screen centres it).
     QRect MapDialogRect(const QRect& units) const;
     // Where the layout of a template of this size starts in the window; the relayout calls it.
-    void PlaceLayout(QSize units);
+    void placeLayout(QSize units);
     QSize baseUnits() const { return m_baseUnits; }
     // The size (in dialog units) of the template the window was created or last laid out from.
     QSize layoutSize() const { return m_layoutSize; }
@@ -97,13 +97,13 @@ public:
     void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
     bool IsFullScreen() const { return m_fullScreen; }
     // The whole screen on every screen, desktops included (see above). Set in the constructor.
-    void SetCoverScreen(bool cover) { m_coverScreen = cover; }
-    bool CoversScreen() const { return m_coverScreen; }
+    void setCoverScreen(bool cover) { m_coverScreen = cover; }
+    bool coversScreen() const { return m_coverScreen; }
     // The factor the window's font and pixel sizes grow by on this screen (ScreenShape.h).
     double dialogScale() const;
     // A fixed factor instead, for a popup that belongs to a window covering the screen and
     // should match it. Set in the constructor.
-    void SetDialogScale(double scale) { m_scale = scale; }
+    void setDialogScale(double scale) { m_scale = scale; }
     // Moves and sizes the window; a change of size is delivered as the size message at once.
     void MoveWindow(const QRect& rect);
     void SetWindowSize(QSize size);

@@ -80,7 +80,7 @@ bool RelayoutFromTemplate(CDialog& window, int templateId)
         return false;
     std::vector<Move> batch;
     batch.reserve(dialog->items.size());
-    window.PlaceLayout({dialog->cx, dialog->cy});
+    window.placeLayout({dialog->cx, dialog->cy});
 
     // 4. Each item in template order.
     bool failed = false;

@@ -24,7 +24,7 @@ CAlarmDialog::CAlarmDialog(CAlarm* alarm, WindowContext& context, QWidget* paren
       m_timeFormat(GetLocaleTimeFormat(context.device().locale())), m_bgColor(context.bgColor()),
       m_bgBrush(ColorFromValue(m_bgColor))
 {
-    SetCoverScreen(true);
+    setCoverScreen(true);
     // Over everything, and without a title bar: it is the whole screen.
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::FramelessWindowHint);
@@ -46,13 +46,13 @@ void CAlarmDialog::DeclareMessageMap(MessageMap& map)
     map.onMessage(Message::Size, this, &CAlarmDialog::OnSize)
         .onLButtonUp(this, &CAlarmDialog::OnLButtonUp)
         .onMessage(Message::Close, this, &CAlarmDialog::OnCloseMessage)
-        .onCommand(kEndButton, this, &CAlarmDialog::OnEndButton)
+        .onCommand(IDOK, this, &CAlarmDialog::OnEndButton)
         .onTimer(this, &CAlarmDialog::OnTimer)
         .onMessage(Message::Activate, this, &CAlarmDialog::OnActivate)
         .onMessage(Message::ShowWindow, this, &CAlarmDialog::OnShowWindow)
         .onMessage(Message::WindowPosChanged, this, &CAlarmDialog::OnWindowPosChanged)
-        .onCommand(kVibrationBox, this, &CAlarmDialog::OnVibrationBox)
-        .onCommand(kNextSoundButton, this, &CAlarmDialog::OnNextSound)
+        .onCommand(IDC_RING_VIBRATION, this, &CAlarmDialog::OnVibrationBox)
+        .onCommand(IDC_NEXT_SOUND, this, &CAlarmDialog::OnNextSound)
         .onHScroll(this, &CAlarmDialog::OnHScroll)
         .onKeyDown(this, &CAlarmDialog::PreTranslateKey);
     BindDialogTheme(map, &m_bgBrush, &m_bgColor);
@@ -60,12 +60,12 @@ void CAlarmDialog::DeclareMessageMap(MessageMap& map)
 
 void CAlarmDialog::DoDataExchange()
 {
-    m_titleLabel.Attach(*this, kTitleLabel);
-    m_messageLabel.Attach(*this, kMessageLabel);
-    m_snoozeLabel.Attach(*this, kSnoozeLabel);
-    m_volumeSlider.Attach(*this, kVolumeSlider);
-    m_vibrationBox.Attach(*this, kVibrationBox);
-    m_clockLabel.Attach(*this, kClockLabel);
+    m_titleLabel.Attach(*this, IDC_ALARM_TITLE);
+    m_messageLabel.Attach(*this, IDC_ALARM_MESSAGE);
+    m_snoozeLabel.Attach(*this, IDC_SNOOZE_COUNTDOWN);
+    m_volumeSlider.Attach(*this, IDC_RING_VOLUME);
+    m_vibrationBox.Attach(*this, IDC_RING_VIBRATION);
+    m_clockLabel.Attach(*this, IDC_CLOCK);
 }
 
 bool CAlarmDialog::OnInitDialog()
@@ -80,15 +80,15 @@ bool CAlarmDialog::OnInitDialog()
         const QSignalBlocker quiet(m_volumeSlider.get());
         m_volumeSlider->setRange(0, 100);
     }
-    m_session->Begin();
+    m_session->begin();
     m_clockFont = PointFont(kClockPoints, dialogScale());
     if (m_clockLabel)
         m_clockLabel->setFont(m_clockFont);
     SetTimer(RingingSession::kClockTimer, RingingSession::kSecondMs);
     SetTimer(RingingSession::kFrontTimer, RingingSession::kSecondMs);
     // The window is about to be shown, and shown in front: full screen from its first frame.
-    FullScreen();
-    CoverScreen();
+    fullScreen();
+    coverScreen();
     SetForegroundWindow();
     return true;
 }
@@ -97,10 +97,10 @@ void CAlarmDialog::OnDestroy()
 {
     // However the window ended: vibration off, a forced volume back, the notice withdrawn.
     if (m_session)
-        m_session->Finish();
+        m_session->finish();
 }
 
-QString CAlarmDialog::Text(int id) const
+QString CAlarmDialog::localized(int id) const
 {
     return QString::fromStdString(LoadLocalizedString(id, context().languageOffset()));
 }
@@ -116,18 +116,18 @@ void CAlarmDialog::OnSize()
     RelayoutFromTemplate(*this, kRingingWindowTemplates.TemplateFor(shape));
     if (m_alarm) {
         if (!m_alarm->GetTitle().empty())
-            FitLabel(m_titleLabel, m_titleFont, m_alarm->GetTitle());
+            fitLabel(m_titleLabel, m_titleFont, m_alarm->GetTitle());
         if (!m_alarm->GetMessageText().empty())
-            FitLabel(m_messageLabel, m_messageFont, m_alarm->GetMessageText());
+            fitLabel(m_messageLabel, m_messageFont, m_alarm->GetMessageText());
     }
-    ShowClock(false);
-    SetDlgItemText(kHintLabel, Text(kHintString));
-    SetDlgItemText(kEndButton, Text(kEndString));
-    SetDlgItemText(kVibrationBox, Text(kVibrateString));
+    showClock(false);
+    SetDlgItemText(IDC_SNOOZE_HINT, localized(IDS_TAP_TO_SNOOZE));
+    SetDlgItemText(IDOK, localized(IDS_END_ALARM));
+    SetDlgItemText(IDC_RING_VIBRATION, localized(IDS_VIBRATE));
     setLayoutShape(shape);
 }
 
-void CAlarmDialog::FitLabel(CMyStatic& label, QFont& font, const std::string& text)
+void CAlarmDialog::fitLabel(CMyStatic& label, QFont& font, const std::string& text)
 {
     if (!label)
         return;
@@ -142,7 +142,7 @@ void CAlarmDialog::FitLabel(CMyStatic& label, QFont& font, const std::string& te
     SetDlgItemText(label.id(), shown);
 }
 
-void CAlarmDialog::ShowClock(bool localeFormat)
+void CAlarmDialog::showClock(bool localeFormat)
 {
     LocalTime now;
     try {
@@ -160,7 +160,7 @@ void CAlarmDialog::ShowClock(bool localeFormat)
                       static_cast<unsigned>(now.minute), static_cast<unsigned>(now.second));
         text = QString::fromLatin1(buffer);
     }
-    SetDlgItemText(kClockLabel, text);
+    SetDlgItemText(IDC_CLOCK, text);
 }
 
 // --- Handlers --------------------------------------------------------------------------------
@@ -168,7 +168,7 @@ void CAlarmDialog::ShowClock(bool localeFormat)
 void CAlarmDialog::OnLButtonUp(QPoint)
 {
     if (m_session)
-        m_session->Tap();
+        m_session->tap();
 }
 
 bool CAlarmDialog::PreTranslateKey(int)
@@ -176,20 +176,20 @@ bool CAlarmDialog::PreTranslateKey(int)
     // Every key snoozes, and then goes on as it would (Escape thus ends the window, Enter
     // presses the end button).
     if (m_session)
-        m_session->Snooze();
+        m_session->snooze();
     return false;
 }
 
 void CAlarmDialog::OnCloseMessage()
 {
     if (m_session)
-        m_session->EndProcedure();
+        m_session->endProcedure();
     OnClose();
 }
 
 void CAlarmDialog::OnEndButton()
 {
-    if (m_session && m_session->EndButton())
+    if (m_session && m_session->endButton())
         OnOK();
 }
 
@@ -197,19 +197,19 @@ void CAlarmDialog::OnTimer(int id)
 {
     switch (id) {
     case RingingSession::kClockTimer:
-        ShowClock(true);
+        showClock(true);
         break;
     case RingingSession::kFrontTimer:
         // A window opened on top of this one (another alarm, the quiz) keeps its place.
-        if (!IsTopWindow())
+        if (!isTopWindow())
             break;
         if (IsForegroundWindow())
-            FullScreen();
+            fullScreen();
         SetForegroundWindow();
         break;
     default:
         if (m_session)
-            m_session->OnTimer(id);
+            m_session->onTimer(id);
         break;
     }
 }
@@ -217,19 +217,19 @@ void CAlarmDialog::OnTimer(int id)
 void CAlarmDialog::OnVibrationBox()
 {
     if (m_session && m_vibrationBox)
-        m_session->VibrationBoxClicked(m_vibrationBox->isChecked());
+        m_session->vibrationBoxClicked(m_vibrationBox->isChecked());
 }
 
 void CAlarmDialog::OnNextSound()
 {
     if (m_session)
-        m_session->NextSound();
+        m_session->nextSound();
 }
 
 void CAlarmDialog::OnHScroll(QWidget* control, int position)
 {
     if (m_session && control == m_volumeSlider.get())
-        m_session->SliderMoved(position);
+        m_session->sliderMoved(position);
 }
 
 // --- Keeping in front ------------------------------------------------------------------------
@@ -247,7 +247,7 @@ void CAlarmDialog::SetForegroundWindow()
     activateWindow();
 }
 
-void CAlarmDialog::FullScreen()
+void CAlarmDialog::fullScreen()
 {
     // The window system's full-screen state where the device's screen is the window system's
     // own; a simulated screen is simply covered.
@@ -257,11 +257,11 @@ void CAlarmDialog::FullScreen()
         if (!(windowState() & Qt::WindowFullScreen))
             setWindowState(windowState() | Qt::WindowFullScreen);
     } else {
-        CoverScreen();
+        coverScreen();
     }
 }
 
-void CAlarmDialog::CoverScreen()
+void CAlarmDialog::coverScreen()
 {
     const IScreen& device = context().screen();
     QRect whole(0, 0, device.width(), device.height());
@@ -272,8 +272,8 @@ void CAlarmDialog::CoverScreen()
 void CAlarmDialog::OnActivate()
 {
     if (IsForegroundWindow()) {
-        FullScreen();
-        CoverScreen();
+        fullScreen();
+        coverScreen();
     }
 }
 
@@ -286,61 +286,61 @@ void CAlarmDialog::OnShowWindow()
 void CAlarmDialog::OnWindowPosChanged()
 {
     if (IsForegroundWindow())
-        FullScreen();
+        fullScreen();
 }
 
 // --- What the ringing shows and asks ---------------------------------------------------------
 
-void CAlarmDialog::ShowSnoozeRemaining(std::optional<int> seconds)
+void CAlarmDialog::showSnoozeRemaining(std::optional<int> seconds)
 {
-    SetDlgItemText(kSnoozeLabel, seconds ? QString::number(*seconds) : QString());
+    SetDlgItemText(IDC_SNOOZE_COUNTDOWN, seconds ? QString::number(*seconds) : QString());
 }
 
-void CAlarmDialog::SetSlider(int position)
+void CAlarmDialog::setSlider(int position)
 {
     if (m_volumeSlider)
         m_volumeSlider->setValue(position);
 }
 
-void CAlarmDialog::SetVibrationBox(bool checked)
+void CAlarmDialog::setVibrationBox(bool checked)
 {
     if (m_vibrationBox)
         m_vibrationBox->setChecked(checked);
 }
 
-void CAlarmDialog::RunQuiz(int level)
+void CAlarmDialog::runQuiz(int level)
 {
     CQuizDialog quiz(level, context(), this);
-    quiz.SetDialogScale(dialogScale());
+    quiz.setDialogScale(dialogScale());
     ++m_openDialogs;
     quiz.DoModal();
     --m_openDialogs;
 }
 
-bool CAlarmDialog::RunConfirmation()
+bool CAlarmDialog::runConfirmation()
 {
     CCloseAlarmDialog confirmation(context(), this);
-    confirmation.SetDialogScale(dialogScale());
+    confirmation.setDialogScale(dialogScale());
     ++m_openDialogs;
     const int result = confirmation.DoModal();
     --m_openDialogs;
     return result == IDOK;
 }
 
-void CAlarmDialog::ShowPlayerFailure()
+void CAlarmDialog::showPlayerFailure()
 {
-    MessageBox(context(), this, Text(kPlayerFailureString), MessageBoxButtons::Ok,
+    MessageBox(context(), this, localized(IDS_PLAYER_FAILED), MessageBoxButtons::Ok,
                MessageBoxIcon::Warning);
 }
 
-void CAlarmDialog::OnNoticeAction(NoticeAction action)
+void CAlarmDialog::onNoticeAction(NoticeAction action)
 {
     // While the quiz or the confirmation is open the notice waits for them; after the window
     // has ended it has nothing left to do.
-    if (m_openDialogs > 0 || !m_session || m_session->IsFinished() || IsEnded())
+    if (m_openDialogs > 0 || !m_session || m_session->isFinished() || IsEnded())
         return;
     if (action == NoticeAction::Snooze)
-        m_session->Tap();
+        m_session->tap();
     else
         OnEndButton();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "ringing/RingingSession.h"
 #include "ringing/RingingView.h"
 #include "ui/framework/Dialog.h"
@@ -30,21 +32,6 @@ class CAlarm;
 class CAlarmDialog : public CDialog, private IRingingView {
     Q_OBJECT
 public:
-    // Controls.
-    static constexpr int kEndButton = IDOK;
-    static constexpr int kVibrationBox = 1030;
-    static constexpr int kVolumeSlider = 1037;
-    static constexpr int kNextSoundButton = 1035;
-    static constexpr int kTitleLabel = 1019;
-    static constexpr int kMessageLabel = 1018;
-    static constexpr int kSnoozeLabel = 1012;
-    static constexpr int kHintLabel = 1023;
-    static constexpr int kClockLabel = 1021;
-    // Strings.
-    static constexpr int kPlayerFailureString = 134; // "Couldn't initialize the ... Player!"
-    static constexpr int kHintString = 146;          // "Tap to snooze..."
-    static constexpr int kEndString = 147;           // "End alarm"
-    static constexpr int kVibrateString = 161;       // "vibrate"
     // Fonts, in points.
     static constexpr int kClockPoints = 22;
 
@@ -53,7 +40,7 @@ public:
 
     // The ringing behind the window; null for a window without an alarm.
     RingingSession* session() const { return m_session.get(); }
-    int ringCount() const { return m_session ? m_session->RingCount() : 0; }
+    int ringCount() const { return m_session ? m_session->ringCount() : 0; }
     const QFont& titleFont() const { return m_titleFont; }
     const QFont& messageFont() const { return m_messageFont; }
 
@@ -81,21 +68,21 @@ private:
     // Keeping the window in front.
     bool IsForegroundWindow() const;
     void SetForegroundWindow();
-    void FullScreen();
-    void CoverScreen();
+    void fullScreen();
+    void coverScreen();
 
-    void FitLabel(CMyStatic& label, QFont& font, const std::string& text);
-    void ShowClock(bool localeFormat);
-    QString Text(int id) const;
+    void fitLabel(CMyStatic& label, QFont& font, const std::string& text);
+    void showClock(bool localeFormat);
+    QString localized(int id) const;
 
     // IRingingView.
-    void ShowSnoozeRemaining(std::optional<int> seconds) override;
-    void SetSlider(int position) override;
-    void SetVibrationBox(bool checked) override;
-    void RunQuiz(int level) override;
-    bool RunConfirmation() override;
-    void ShowPlayerFailure() override;
-    void OnNoticeAction(NoticeAction action) override;
+    void showSnoozeRemaining(std::optional<int> seconds) override;
+    void setSlider(int position) override;
+    void setVibrationBox(bool checked) override;
+    void runQuiz(int level) override;
+    bool runConfirmation() override;
+    void showPlayerFailure() override;
+    void onNoticeAction(NoticeAction action) override;
 
     CMyStatic m_titleLabel;
     CMyStatic m_messageLabel;

@@ -6,7 +6,7 @@
 namespace quellor {
 
 CCloseAlarmDialog::CCloseAlarmDialog(WindowContext& context, QWidget* parent)
-    : CDialog(kTemplate, context, parent), m_bgColor(context.bgColor()),
+    : CDialog(IDD_CONFIRM_CLOSE, context, parent), m_bgColor(context.bgColor()),
       m_bgBrush(ColorFromValue(m_bgColor))
 {
     SetFullScreen(false);
@@ -24,7 +24,7 @@ void CCloseAlarmDialog::DeclareMessageMap(MessageMap& map)
 
 void CCloseAlarmDialog::DoDataExchange()
 {
-    m_countdownLabel.Attach(*this, kCountdownLabel);
+    m_countdownLabel.Attach(*this, IDC_CLOSE_COUNTDOWN);
 }
 
 bool CCloseAlarmDialog::OnInitDialog()
@@ -34,9 +34,9 @@ bool CCloseAlarmDialog::OnInitDialog()
     auto text = [language](int id) {
         return QString::fromStdString(LoadLocalizedString(id, language));
     };
-    SetDlgItemText(kQuestionLabel, text(kQuestionString));
-    SetDlgItemText(IDOK, text(kYesString));
-    SetDlgItemText(IDCANCEL, text(kNoString));
+    SetDlgItemText(IDC_CLOSE_QUESTION, text(IDS_CLOSE_ALARM));
+    SetDlgItemText(IDOK, text(IDS_YES));
+    SetDlgItemText(IDCANCEL, text(IDS_NO));
     SetTimer(kCountdownTimer, 1000);
     return true;
 }
@@ -45,7 +45,7 @@ void CCloseAlarmDialog::OnTimer(int id)
 {
     // Every timer message counts, whatever its id.
     --m_countdown;
-    SetDlgItemText(kCountdownLabel, QString::number(m_countdown));
+    SetDlgItemText(IDC_CLOSE_COUNTDOWN, QString::number(m_countdown));
     if (m_countdown <= 0) {
         KillTimer(id);
         OnCancel();

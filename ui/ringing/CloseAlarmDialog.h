@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "ui/framework/Dialog.h"
 #include "ui/theme/ThemedControls.h"
 
@@ -16,12 +18,6 @@ namespace quellor {
 class CCloseAlarmDialog : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 148;
-    static constexpr int kQuestionLabel = 1024;
-    static constexpr int kCountdownLabel = 1009;
-    static constexpr int kQuestionString = 148; // "Close the Alarm?"
-    static constexpr int kYesString = 153;
-    static constexpr int kNoString = 154;
     static constexpr int kCountdownTimer = 1;
     static constexpr int kCountdownSeconds = 5;
 

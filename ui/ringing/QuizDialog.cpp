@@ -32,7 +32,7 @@ void CQuizDialog::DeclareMessageMap(MessageMap& map)
 
 void CQuizDialog::DoDataExchange()
 {
-    m_problemLabel.Attach(*this, kProblemLabel);
+    m_problemLabel.Attach(*this, IDC_PROBLEM);
     for (int digit = 0; digit < 10; ++digit)
         m_digitButtons[digit].Attach(*this, kDigitIds[digit]);
 }
@@ -46,7 +46,7 @@ bool CQuizDialog::OnInitDialog()
     m_problemText = QString::fromStdString(problem.text);
     m_answer = problem.answer;
     m_problemFont = PointFont(kProblemPoints, dialogScale());
-    ShowProblem();
+    showProblem();
     // The size the window opens with; the layout for the screen's shape follows from the size
     // message, as it would if this were the window's first.
     setLayoutShape(ScreenShape::None);
@@ -58,18 +58,18 @@ bool CQuizDialog::OnInitDialog()
     return true;
 }
 
-void CQuizDialog::ShowProblem()
+void CQuizDialog::showProblem()
 {
     if (!m_problemLabel)
         return;
     m_problemLabel->setFont(m_problemFont);
-    SetDlgItemText(kProblemLabel, m_problemText);
+    SetDlgItemText(IDC_PROBLEM, m_problemText);
 }
 
 void CQuizDialog::OnSize()
 {
     if (QuizWindowOnSize(*this, kQuizTemplates))
-        ShowProblem();
+        showProblem();
 }
 
 void CQuizDialog::OnDigit(int digit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
 #include "ui/framework/Dialog.h"
 #include "ui/theme/ThemedControls.h"
 
@@ -20,10 +21,10 @@ namespace quellor {
 class CQuizDialog : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int kProblemLabel = 1049;
     // The keypad's control for each digit, 0 to 9.
-    static constexpr std::array<int, 10> kDigitIds = {1048, 1053, 1047, 1056, 1055,
-                                                      1052, 1058, 1054, 1051, 1057};
+    static constexpr std::array<int, 10> kDigitIds = {
+        IDC_DIGIT_0, IDC_DIGIT_1, IDC_DIGIT_2, IDC_DIGIT_3, IDC_DIGIT_4,
+        IDC_DIGIT_5, IDC_DIGIT_6, IDC_DIGIT_7, IDC_DIGIT_8, IDC_DIGIT_9};
     static constexpr int kProblemPoints = 15;
 
     CQuizDialog(int level, WindowContext& context, QWidget* parent = nullptr);
@@ -42,7 +43,7 @@ private:
     void OnSize();
     void OnDigit(int digit);
     bool OnKeyDown(int key);
-    void ShowProblem();
+    void showProblem();
 
     int m_level;
     int m_answer = 0;
