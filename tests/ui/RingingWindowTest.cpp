@@ -703,19 +703,23 @@ TEST_F(RingingWindowTest, TextFitEndsAndNeverDrawsOutsideItsLabel)
         Ring({}, [&](CAlarmDialog& w) {
             for (int id : {IDC_ALARM_TITLE, IDC_ALARM_MESSAGE}) {
                 auto* label = w.GetDlgItemAs<QLabel>(id);
-                TextFit fit = FitTextToLabel(label->text(), label->size(), w.dialogScale());
+                TextFit fit =
+                    FitTextToLabel(QString::fromStdString(c.title), label->size(), w.dialogScale());
                 EXPECT_EQ(fit.fits, c.fits);
                 EXPECT_GE(fit.points, kFitMinimumPoints);
                 EXPECT_EQ(label->font().pixelSize(), fit.font.pixelSize());
                 EXPECT_TRUE(w.rect().contains(label->geometry()));
-                if (c.fits) {
-                    QRect measured =
-                        QFontMetrics(label->font())
-                            .boundingRect(QRect(QPoint(), label->size()),
-                                          Qt::TextWordWrap | Qt::AlignHCenter, label->text());
-                    EXPECT_TRUE(QRect(QPoint(), label->size()).contains(measured));
-                } else {
-                    EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+                // What the label shows fits it: the whole text, or what fits of it.
+                QRect measured =
+                    QFontMetrics(label->font())
+                        .boundingRect(QRect(QPoint(), label->size()),
+                                      Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+                EXPECT_TRUE(QRect(QPoint(), label->size()).contains(measured))
+                    << measured.width() << "x" << measured.height() << " in " << label->width()
+                    << "x" << label->height() << " lines " << label->text().count(QChar(10)) + 1;
+                EXPECT_EQ(label->text() == QString::fromStdString(c.title), c.fits);
+                if (!c.fits) {
+                    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
                 }
             }
         });

@@ -1,16 +1,21 @@
 #include "tools/pictures/PictureSubjects.h"
 
+#include "core/Alarm.h"
 #include "core/Localization.h"
+#include "core/TimeArithmetic.h"
+#include "platform/sim/SimDevice.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringIds.h"
+#include "testing/ManualTimerDriver.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/editor/EditorTemplates.h"
 #include "ui/framework/Controls.h"
 #include "ui/framework/ResourceImages.h"
 #include "ui/main/AboutDialog.h"
 #include "ui/main/MainWindowTemplates.h"
-#include "ui/ringing/QuizLayout.h"
-#include "ui/ringing/RingingTemplates.h"
+#include "ui/ringing/AlarmDialog.h"
+#include "ui/ringing/CloseAlarmDialog.h"
+#include "ui/ringing/QuizDialog.h"
 #include "ui/theme/TitledDialog.h"
 
 #include <QComboBox>
@@ -102,23 +107,56 @@ void FillMainWindow(CDialog& d, int language)
     list->setCurrentItem(list->topLevelItem(0));
 }
 
-void FillRingingWindow(CDialog& d, int language)
+// The ringing window with an alarm of its own, on the simulated device's clock at 07:30.
+struct SampleAlarm {
+    SampleAlarm(const std::string& title, const std::string& message)
+    {
+        alarm.SetTitle(title);
+        alarm.SetMessageText(message);
+        alarm.SetSnooze(180);
+        alarm.SetQuiz(0);
+    }
+    CAlarm alarm{0};
+};
+
+class RingingPicture : private SampleAlarm, public CAlarmDialog {
+public:
+    RingingPicture(WindowContext& context, const std::string& title, const std::string& message)
+        : SampleAlarm(title, message), CAlarmDialog(&alarm, context)
+    {}
+};
+
+void SetSampleTime(WindowContext& context)
 {
-    Labels(d, language,
-           {{IDOK, IDS_END_ALARM},
-            {IDC_RING_VIBRATION, IDS_VIBRATE},
-            {IDC_SNOOZE_HINT, IDS_TAP_TO_SNOOZE}});
-    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
-    clock->setFont(Serif(d, 22));
-    clock->setText(QStringLiteral("07:30:00"));
-    auto* title = d.GetDlgItemAs<QLabel>(IDC_ALARM_TITLE);
-    title->setFont(Serif(d, 20, true));
-    title->setText(QStringLiteral("Work"));
-    auto* message = d.GetDlgItemAs<QLabel>(IDC_ALARM_MESSAGE);
-    message->setFont(Serif(d, 16));
-    message->setText(QStringLiteral("The early train leaves at 8:05."));
+    if (auto* device = dynamic_cast<SimDevice*>(&context.device()))
+        device->simClock().set(MakeTimePoint(2025, 3, 14, 7, 30, 0));
+}
+
+std::unique_ptr<CDialog> MakeRinging(WindowContext& c, const std::string& title,
+                                     const std::string& message)
+{
+    SetSampleTime(c);
+    return std::make_unique<RingingPicture>(c, title, message);
+}
+
+// Lets time pass on the pictures' manual timers.
+void Advance(CDialog& d, int ms)
+{
+    if (auto* timers = dynamic_cast<ManualTimerDriver*>(&d.context().timers()))
+        timers->advance(ms);
+}
+
+void FillRinging(CDialog& d, int)
+{
+    // The user has turned the volume down a little.
     d.GetDlgItemAs<QSlider>(IDC_RING_VOLUME)->setValue(60);
-    d.GetDlgItemAs<QAbstractButton>(IDC_RING_VIBRATION)->setChecked(true);
+}
+
+void FillSnoozing(CDialog& d, int)
+{
+    if (auto* ringing = dynamic_cast<CAlarmDialog*>(&d); ringing && ringing->session())
+        ringing->session()->tap();
+    Advance(d, 3000);
 }
 
 void FillEditor(CDialog& d, int language)
@@ -163,18 +201,9 @@ void FillEditor(CDialog& d, int language)
     d.GetDlgItem(IDC_VOLUME)->hide(); // force volume is off
 }
 
-void FillQuiz(CDialog& d, int)
+void FillConfirmation(CDialog& d, int)
 {
-    auto* problem = d.GetDlgItemAs<QLabel>(IDC_PROBLEM);
-    problem->setFont(Serif(d, 15));
-    problem->setText(QStringLiteral("12 - 3 * 4"));
-}
-
-void FillConfirmation(CDialog& d, int language)
-{
-    Labels(d, language,
-           {{IDC_CLOSE_QUESTION, IDS_CLOSE_ALARM}, {IDOK, IDS_YES}, {IDCANCEL, IDS_NO}});
-    d.SetDlgItemText(IDC_CLOSE_COUNTDOWN, QStringLiteral("4"));
+    Advance(d, 1000);
 }
 
 void FillOptions(CDialog& d, int language)
@@ -245,7 +274,6 @@ PictureSubject Subject(std::string name, Make make, std::function<void(CDialog&,
 
 std::vector<PictureSubject> PictureSubjects()
 {
-    using Layout = CPreviewDialog::Layout;
     return {
         Subject(
             "main-window",
@@ -256,18 +284,34 @@ std::vector<PictureSubject> PictureSubjects()
         Subject(
             "ringing-window",
             [](WindowContext& c) {
-                return std::make_unique<CPreviewDialog>(kRingingWindowTemplates, c);
+                return MakeRinging(c, "Work", "The early train leaves at 8:05.");
             },
-            FillRingingWindow),
+            FillRinging),
         Subject(
-            "quiz",
+            "ringing-snoozing",
             [](WindowContext& c) {
-                return std::make_unique<CPreviewDialog>(kQuizTemplates, c, Layout::Quiz);
+                return MakeRinging(c, "Work", "The early train leaves at 8:05.");
             },
-            FillQuiz),
+            FillSnoozing),
+        Subject(
+            "ringing-long-title",
+            [](WindowContext& c) {
+                std::string title, message;
+                while (title.size() < 10000)
+                    title += "Take the blue folder to the meeting ";
+                while (message.size() < 10000)
+                    message += "and do not forget the keys, ";
+                return MakeRinging(c, title, message);
+            },
+            FillRinging),
+        Subject("quiz",
+                [](WindowContext& c) {
+                    SetSampleTime(c);
+                    return std::make_unique<CQuizDialog>(5, c);
+                }),
         Subject(
             "close-confirmation",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_CONFIRM_CLOSE, c); },
+            [](WindowContext& c) { return std::make_unique<CCloseAlarmDialog>(c); },
             FillConfirmation),
         Subject(
             "editor",

@@ -3,6 +3,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace quellor {
 
 CheckBoxControl::CheckBoxControl(const QString& text, bool leftText, bool multiLine,
@@ -10,16 +12,24 @@ CheckBoxControl::CheckBoxControl(const QString& text, bool leftText, bool multiL
     : QCheckBox(text, parent), m_leftText(leftText), m_multiLine(multiLine)
 {}
 
+int CheckBoxControl::boxSide(const QStyleOptionButton& option) const
+{
+    return std::max(style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this),
+                    fontMetrics().height() * 3 / 4);
+}
+
 void CheckBoxControl::paintEvent(QPaintEvent* event)
 {
-    if (!m_leftText && !m_multiLine)
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int styleBox = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+    if (!m_leftText && !m_multiLine && boxSide(option) == styleBox)
         return QCheckBox::paintEvent(event);
 
     QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const int boxWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
-    const int boxHeight = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
+    const int boxWidth = boxSide(option);
+    const int boxHeight =
+        std::max(style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this), boxWidth);
     const int gap = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
 
     QStyleOptionButton box = option;
@@ -46,7 +56,10 @@ void CheckBoxControl::paintEvent(QPaintEvent* event)
 
 bool CheckBoxControl::hitButton(const QPoint& pos) const
 {
-    if (!m_leftText && !m_multiLine)
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int styleBox = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+    if (!m_leftText && !m_multiLine && boxSide(option) == styleBox)
         return QCheckBox::hitButton(pos);
     return rect().contains(pos);
 }

@@ -6,6 +6,7 @@
 #include "ui/framework/Dialog.h"
 #include "ui/framework/ListBoxControl.h"
 #include "ui/framework/ResourceImages.h"
+#include "ui/framework/TrackbarStyle.h"
 #include "ui/framework/UpDownControl.h"
 
 #include <QCheckBox>
@@ -206,6 +207,9 @@ QWidget* MakeNamed(CDialog& dialog, const DialogItem& item, ControlKind& kind)
         auto* slider =
             new QSlider((item.style & TBS_VERT) != 0 ? Qt::Vertical : Qt::Horizontal, &dialog);
         slider->setRange(0, 100);
+        auto* style = new TrackbarStyle();
+        style->setParent(slider);
+        slider->setStyle(style);
         slider->setTickPosition((item.style & TBS_NOTICKS) != 0 ? QSlider::NoTicks
                                 : (item.style & TBS_BOTH) != 0  ? QSlider::TicksBothSides
                                                                 : QSlider::TicksBelow);

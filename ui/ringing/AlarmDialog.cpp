@@ -131,14 +131,15 @@ void CAlarmDialog::fitLabel(CMyStatic& label, QFont& font, const std::string& te
 {
     if (!label)
         return;
-    const QString shown = QString::fromStdString(text);
+    QString shown = QString::fromStdString(text);
     TextFit fit = FitTextToLabel(shown, label->size(), dialogScale());
     font = fit.font;
     label->setFont(font);
-    // A text too long for the label even in the smallest type shows its beginning; the rest
-    // is cut off at the label's edges.
-    label->setAlignment(fit.fits ? Qt::AlignHCenter | Qt::AlignVCenter
-                                 : Qt::AlignLeft | Qt::AlignTop);
+    // A text too long for the label even in the smallest type shows what fits of it, in lines
+    // of its own.
+    if (!fit.fits)
+        shown = ElideToLabel(shown, font, label->size());
+    label->setWordWrap(fit.fits);
     SetDlgItemText(label.id(), shown);
 }
 

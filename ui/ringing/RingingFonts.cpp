@@ -3,8 +3,11 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QStringList>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quellor {
 
@@ -34,6 +37,47 @@ TextFit FitTextToLabel(const QString& text, QSize label, double scale)
         }
     }
     return fit;
+}
+
+QString ElideToLabel(const QString& text, const QFont& font, QSize label)
+{
+    const QFontMetrics metrics(font);
+    // Where each line starts when the text is wrapped to the label's width, for as many lines
+    // as could possibly fit.
+    const int most = label.height() / std::max(1, metrics.height() / 2) + 2;
+    std::vector<int> starts;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine();
+         line.isValid() && static_cast<int>(starts.size()) < most; line = layout.createLine()) {
+        line.setLineWidth(label.width());
+        starts.push_back(line.textStart());
+    }
+    layout.endLayout();
+    if (starts.empty())
+        return {};
+
+    // The first k - 1 lines whole and the rest shortened into the k-th, for the largest k whose
+    // lines the label holds as it draws them.
+    auto compose = [&](std::size_t k) {
+        QStringList lines;
+        for (std::size_t i = 0; i + 1 < k; ++i)
+            lines << text.mid(starts[i], starts[i + 1] - starts[i]).trimmed();
+        lines << metrics.elidedText(text.mid(starts[k - 1]).simplified(), Qt::ElideRight,
+                                    label.width());
+        return lines.join(QLatin1Char('\n'));
+    };
+    for (std::size_t k = starts.size(); k > 1; --k) {
+        QString shown = compose(k);
+        QRect drawn =
+            metrics.boundingRect(QRect(0, 0, label.width(), 1 << 20), Qt::AlignHCenter, shown);
+        if (drawn.height() <= label.height())
+            return shown;
+    }
+    return compose(1);
 }
 
 } // namespace quellor
