@@ -17,7 +17,10 @@ bool IsOwnNotification(const NotificationInfo& info)
 void Reschedule(CStorage& storage, INotifications& notifications, const IClock& clock,
                 const std::string& executablePath)
 {
-    for (NotificationHandle handle : notifications.handles()) {
+    // One change of the platform's table: nobody sees it half done, and the platform keeps
+    // whatever this sets again unchanged.
+    NotificationBatch batch(notifications);
+    for (NotificationHandle handle : notifications.clearableHandles()) {
         auto info = notifications.info(handle);
         if (info && IsOwnNotification(*info))
             notifications.clear(handle);
