@@ -252,6 +252,10 @@ ret = json.dumps(out, default=str)
             if (call.rfind("emit ", 0) == 0 || call.find(" raised: ") != std::string::npos ||
                 call.rfind("StartedUnits", 0) == 0 || call.rfind("RefuseWake", 0) == 0)
                 continue;
+            // The mock answers Get by way of its own GetAll, which it logs as well.
+            if (call.rfind("GetAll ", 0) == 0 && !calls.empty() &&
+                calls.back().rfind("Get " + call.substr(7) + ".", 0) == 0)
+                continue;
             calls.push_back(call);
         }
         return calls;
