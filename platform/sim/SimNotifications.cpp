@@ -255,7 +255,9 @@ std::vector<NotificationHandle> SimNotifications::handles()
 
 std::optional<NotificationInfo> SimNotifications::info(NotificationHandle handle)
 {
-    refresh();
+    // Handles hold until the next handles(): the table as it was read then answers.
+    if (!m_loaded)
+        refresh();
     auto it = find(handle);
     if (it == m_table.end())
         return std::nullopt;
