@@ -147,13 +147,16 @@ std::string SystemdNotifications::problem()
            "systemd.";
 }
 
-std::vector<NotificationHandle> SystemdNotifications::list(const QStringList& states,
-                                                           const QStringList& patterns)
+std::vector<NotificationHandle> SystemdNotifications::list(bool ownOnly)
 {
     m_units.clear();
     std::vector<NotificationHandle> out;
     QDBusMessage call = Call(kManagerPath, kManager, "ListUnitsByPatterns");
-    call << states << patterns;
+    // Other programs' timers are never stopped, so they need not be listed for a change.
+    call << QStringList()
+         << (ownOnly ? QStringList{kAlarmPrefix + QStringLiteral("*.timer"),
+                                   kTimeChangePrefix + QStringLiteral("*.timer")}
+                     : QStringList{QStringLiteral("*.timer")});
     QDBusReply<UnitRowList> reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (!reply.isValid()) {
         // Managers older than 230 know only ListUnits; the rows are filtered below.
@@ -162,7 +165,6 @@ std::vector<NotificationHandle> SystemdNotifications::list(const QStringList& st
         if (!reply.isValid())
             return out;
     }
-    const bool ownOnly = !patterns.contains(QStringLiteral("*.timer"));
     for (const UnitRow& row : reply.value()) {
         if (!row.name.endsWith(QStringLiteral(".timer")) ||
             row.loadState == QStringLiteral("not-found"))
@@ -185,14 +187,12 @@ std::vector<NotificationHandle> SystemdNotifications::list(const QStringList& st
 
 std::vector<NotificationHandle> SystemdNotifications::handles()
 {
-    return list({}, {QStringLiteral("*.timer")});
+    return list(false);
 }
 
 std::vector<NotificationHandle> SystemdNotifications::clearableHandles()
 {
-    // Other programs' timers are never stopped, so they need not be listed here.
-    return list({}, {kAlarmPrefix + QStringLiteral("*.timer"),
-                     kTimeChangePrefix + QStringLiteral("*.timer")});
+    return list(true);
 }
 
 QString SystemdNotifications::unitPath(const QString& name)

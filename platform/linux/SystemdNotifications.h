@@ -69,7 +69,8 @@ private:
     bool managerReachable();
     int managerVersion();
     QString unitPath(const QString& name);
-    std::vector<NotificationHandle> list(const QStringList& states, const QStringList& patterns);
+    // Lists the timers, all or only this program's, in one call.
+    std::vector<NotificationHandle> list(bool ownOnly);
     std::optional<NotificationInfo> readInfo(NotificationHandle handle, const Unit& unit);
     NotificationHandle freshHandle();
     // Sends the held-back stops and starts; what each start gave, in order.
