@@ -17,8 +17,8 @@ bool IsOwnNotification(const NotificationInfo& info)
 void Reschedule(CStorage& storage, INotifications& notifications, const IClock& clock,
                 const std::string& executablePath)
 {
-    // One change of the platform's table: nobody sees it half done, and the platform keeps
-    // whatever this sets again unchanged.
+    // One batch: the platform may apply it all at once, and keep as they are the notifications
+    // that this clears and sets again unchanged.
     NotificationBatch batch(notifications);
     for (NotificationHandle handle : notifications.clearableHandles()) {
         auto info = notifications.info(handle);

@@ -48,12 +48,11 @@ public:
     // Sets a new notification; nothing when it could not be set.
     virtual std::optional<NotificationHandle> set(const NotificationTrigger& trigger) = 0;
 
-    // The calls between beginBatch() and the matching endBatch() make one change: others see
-    // the table before it or after it, never in between. The platform may hold back clears and
-    // sets until the end, and keep as it is a notification that is cleared and then set again
-    // unchanged. Inside a batch, clear() and set() answer what they expect to happen; a failure
-    // that shows only at the end is ignored like any other. Batches may nest; the outermost
-    // one counts.
+    // The calls between beginBatch() and the matching endBatch() make one change. The platform
+    // may hold clears and sets back until the end, show the change to other processes all at
+    // once, and keep as it is a notification that is cleared and then set again unchanged.
+    // Inside a batch, clear() and set() answer what they expect to happen; a failure that shows
+    // only at the end is ignored like any other. Batches may nest; the outermost one counts.
     virtual void beginBatch() {}
     virtual void endBatch() {}
 
