@@ -13,6 +13,7 @@ packages=(
     python3-dbusmock
     python3 tzdata
     gstreamer1.0-tools
+    fonts-liberation
 )
 
 missing=()
