@@ -45,6 +45,45 @@ Property Prop(const char* name, const QVariant& value)
     return {QString::fromLatin1(name), QDBusVariant(value)};
 }
 
+// The variables a started program needs to reach this session: its display, its bus, its sound
+// server and its language. The user manager's own environment lacks them where the desktop does
+// not hand them over, and the alarm would start without a window or sound; so each service
+// carries those of the process that scheduled it.
+QStringList SessionEnvironment()
+{
+    static const char* const kNames[] = {"DISPLAY",
+                                         "WAYLAND_DISPLAY",
+                                         "XAUTHORITY",
+                                         "XDG_SESSION_TYPE",
+                                         "DBUS_SESSION_BUS_ADDRESS",
+                                         "XDG_RUNTIME_DIR",
+                                         "PULSE_SERVER",
+                                         "LANG",
+                                         "LANGUAGE",
+                                         "LC_ALL",
+                                         "LC_CTYPE",
+                                         "LC_NUMERIC",
+                                         "LC_TIME",
+                                         "LC_COLLATE",
+                                         "LC_MONETARY",
+                                         "LC_MESSAGES",
+                                         "LC_PAPER",
+                                         "LC_NAME",
+                                         "LC_ADDRESS",
+                                         "LC_TELEPHONE",
+                                         "LC_MEASUREMENT",
+                                         "LC_IDENTIFICATION"};
+    QStringList environment;
+    for (const char* name : kNames) {
+        const QByteArray value = qgetenv(name);
+        // A value with a line break could not be one assignment.
+        if (!value.isEmpty() && !value.contains('\n'))
+            environment << QString::fromLatin1(name) + QLatin1Char('=') +
+                               QString::fromLocal8Bit(value);
+    }
+    return environment;
+}
+
 // The handle number in one of this program's unit names, or 0.
 NotificationHandle OwnHandle(const QString& unitName)
 {
@@ -373,6 +412,9 @@ QDBusPendingCall SystemdNotifications::sendStart(const Start& start, bool wakeSy
     service << Prop("Description", QStringLiteral("Quellor %1").arg(arguments))
             << Prop("ExecStart", QVariant::fromValue(exec))
             << Prop("CollectMode", QStringLiteral("inactive-or-failed"));
+    const QStringList environment = SessionEnvironment();
+    if (!environment.isEmpty())
+        service << Prop("Environment", environment);
 
     const QString base =
         (timeChange ? kTimeChangePrefix : kAlarmPrefix) + QString::number(start.handle);

@@ -6,15 +6,17 @@
 #include "platform/linux/SystemdTypes.h"
 #include "platform/linux/TimerDescription.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/qt/SystemdMock.h"
 #include "testing/TestSupport.h"
+#include "testing/qt/SystemdMock.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QJsonObject>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 
 using namespace quellor;
 using quellor::test::SystemdMock;
@@ -150,6 +152,64 @@ TEST_F(SystemdMockTest, TimeTriggerIsOneTransientTimerAndServicePair)
     EXPECT_EQ(info->trigger.startInstant, kInstant);
     EXPECT_TRUE(notifications->clear(*handle));
     EXPECT_TRUE(notifications->handles().empty());
+}
+
+// Sets environment variables for one test and puts the old values back.
+class EnvGuard {
+public:
+    void set(const char* name, const char* value)
+    {
+        if (!m_old.count(name))
+            m_old[name] =
+                std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        for (const auto& [name, value] : m_old) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_old;
+};
+
+TEST_F(SystemdMockTest, TheServiceCarriesTheSessionOfTheProcessThatScheduledIt)
+{
+    StartMock();
+    EnvGuard env;
+    const char* const cleared[] = {
+        "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "PULSE_SERVER", "LANGUAGE",   "LC_ALL",
+        "LC_CTYPE",        "LC_NUMERIC",       "LC_TIME",      "LC_COLLATE", "LC_MONETARY",
+        "LC_MESSAGES",     "LC_PAPER",         "LC_NAME",      "LC_ADDRESS", "LC_TELEPHONE",
+        "LC_MEASUREMENT",  "LC_IDENTIFICATION"};
+    for (const char* name : cleared)
+        env.set(name, nullptr);
+    env.set("DISPLAY", ":5");
+    env.set("XAUTHORITY", "/home/u/.Xauthority");
+    env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
+    env.set("XDG_RUNTIME_DIR", "/run/user/1000");
+    env.set("LANG", "de_DE.UTF-8");
+    env.set("LC_TIME", "en_GB.UTF-8");
+    env.set("PULSE_SERVER", "bad\nvalue"); // cannot be one assignment: left out
+    auto notifications = At(-3600 * kSecond);
+    ASSERT_TRUE(notifications->set(AlarmTrigger("/usr/bin/quellor", "3456031", kInstant)));
+    const QJsonObject service =
+        mock.unitCalls()[0].toObject()["aux"].toArray()[0].toArray()[1].toObject();
+    QStringList environment;
+    for (const QJsonValue& v : service["Environment"].toArray())
+        environment << v.toString();
+    EXPECT_EQ(environment, (QStringList{"DISPLAY=:5", "XAUTHORITY=/home/u/.Xauthority",
+                                        "DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus",
+                                        "XDG_RUNTIME_DIR=/run/user/1000", "LANG=de_DE.UTF-8",
+                                        "LC_TIME=en_GB.UTF-8"}));
 }
 
 TEST_F(SystemdMockTest, AnInstantTooCloseForTheCalendarElapsesFromNow)
