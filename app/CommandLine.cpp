@@ -2,6 +2,8 @@
 
 #include "app/StatusReport.h"
 #include "core/RegFile.h"
+#include "platform/common/WakeUpMessage.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -33,6 +35,7 @@ const char* const kUsage =
     "  --export-registry FILE   write Quellor's settings and alarms to FILE as a registry\n"
     "                           export (\"Windows Registry Editor Version 5.00\", UTF-16)\n"
     "  --import-registry FILE   read settings and alarms from such a file; all or nothing\n"
+    "  --stop-ringing           end every alarm that rings in the running Quellor\n"
     "  --help                   show this help\n"
     "  --version                show the version\n";
 
@@ -100,9 +103,32 @@ int Import(IDevice& device, const std::string& file, std::ostream& out, std::ost
     return kExitOk;
 }
 
+int StopRinging(IDevice& device, std::ostream& out, std::ostream& err)
+{
+    const std::string runtime = device.runtimeFolder();
+    if (!runtime.empty()) {
+        SingleInstance instance(runtime, device.shell().executablePath());
+        WakeUpRequest stop;
+        stop.stopRinging = true;
+        if (SendWakeUpMessage(instance.socketPath(), FormatWakeUp(stop))) {
+            out << "Asked the running Quellor to end its ringing alarms.\n";
+            return kExitOk;
+        }
+    }
+    err << "quellor: Quellor is not running, so no alarm rings\n";
+    return kExitFailure;
+}
+
 // What a command line asks for once it is read.
 struct Request {
-    enum class Command { Help, Version, Status, Export, Import } command = Command::Status;
+    enum class Command {
+        Help,
+        Version,
+        Status,
+        Export,
+        Import,
+        StopRinging
+    } command = Command::Status;
     bool json = false;
     std::string file; // for Export and Import
 };
@@ -127,7 +153,8 @@ std::variant<Request, std::string> ParseArguments(const std::vector<std::string>
                                           QStringLiteral("FILE"));
     const QCommandLineOption importOption(QStringLiteral("import-registry"), QString(),
                                           QStringLiteral("FILE"));
-    parser.addOptions({help, version, status, json, exportOption, importOption});
+    const QCommandLineOption stopRinging(QStringLiteral("stop-ringing"));
+    parser.addOptions({help, version, status, json, exportOption, importOption, stopRinging});
     const auto takesFile = [&](const QString& name) {
         return exportOption.names().contains(name) || importOption.names().contains(name);
     };
@@ -156,6 +183,10 @@ std::variant<Request, std::string> ParseArguments(const std::vector<std::string>
     Request request;
     request.json = parser.isSet(json);
     int commands = parser.isSet(status) ? 1 : 0;
+    if (parser.isSet(stopRinging)) {
+        request.command = Request::Command::StopRinging;
+        ++commands;
+    }
     for (const auto& [option, command] : {std::pair{&exportOption, Request::Command::Export},
                                           std::pair{&importOption, Request::Command::Import}}) {
         const QStringList files = parser.values(*option);
@@ -171,7 +202,8 @@ std::variant<Request, std::string> ParseArguments(const std::vector<std::string>
         ++commands;
     }
     if (commands > 1)
-        return std::string("give only one of --status, --export-registry and --import-registry");
+        return std::string(
+            "give only one of --status, --export-registry, --import-registry and --stop-ringing");
     if (request.json && !parser.isSet(status))
         return std::string("--json goes with --status");
     return request;
@@ -204,6 +236,8 @@ int RunCommandLine(const std::vector<std::string>& args,
         return Export(*device, request.file, out, err);
     case Request::Command::Import:
         return Import(*device, request.file, out, err);
+    case Request::Command::StopRinging:
+        return StopRinging(*device, out, err);
     default:
         return WriteStatus(*device, request.json, out, err) ? kExitOk : kExitFailure;
     }

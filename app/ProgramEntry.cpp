@@ -1,17 +1,22 @@
 #include "app/ProgramEntry.h"
 
 #include "app/CommandLine.h"
+#include "app/HeadlessRinging.h"
 #include "app/StatusReport.h"
+#include "app/TerminationSignals.h"
 #include "core/QuellorApp.h"
 #include "core/StartCommand.h"
 #include "platform/DeviceFactory.h"
 #include "platform/common/WakeUpMessage.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/instance/WakeUpServer.h"
+#include "ui/framework/QtTimerDriver.h"
 #include "ui/main/MainDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <iostream>
 #include <memory>
@@ -35,6 +40,52 @@ WakeUpRequest RequestFor(const StartCommand& command)
     }
 }
 
+// Long enough for the built-in end sound (0.95 s) to be heard before the program ends.
+constexpr int kEndSoundMs = 1200;
+
+// A due alarm where no window can open: it rings with sound, vibration, the power settings and
+// the desktop notice until the notice ends it, quellor --stop-ringing does, or the program is
+// told to quit. Later starts reach this instance as they would reach the window: another due
+// alarm rings too, a rescheduling is done.
+int RingWithoutDisplay(QCoreApplication& core, CQuellorApp& app, const StartCommand& command,
+                       SingleInstance* instance)
+{
+    app.StartUp(command, [&](CQuellorApp& theApp) {
+        QtTimerDriver timers;
+        HeadlessRinging ringing(theApp, timers);
+        std::unique_ptr<WakeUpServer> server;
+        if (instance) {
+            server = std::make_unique<WakeUpServer>(QString::fromStdString(instance->socketPath()));
+            QObject::connect(server.get(), &WakeUpServer::wakeUpRequested, &ringing,
+                             [&](int parameter) {
+                                 if (parameter == -1)
+                                     theApp.rescheduleAll();
+                                 else
+                                     ringing.ring(parameter);
+                             });
+            QObject::connect(server.get(), &WakeUpServer::stopRingingRequested, &ringing,
+                             [&] { ringing.stopAll(); });
+            if (!server->listen())
+                qCWarning(lcEntry, "later starts cannot reach this instance: %s",
+                          qPrintable(server->errorString()));
+        }
+        if (!ringing.ring(command.keyNumber)) {
+            qCWarning(lcEntry, "no stored alarm has the key %d; nothing rings", command.keyNumber);
+            return;
+        }
+        std::cout << "No display was found, so the alarm rings without its window. Choose \"End "
+                     "alarm\" in its notification, or run: quellor --stop-ringing"
+                  << std::endl;
+        QObject::connect(&ringing, &HeadlessRinging::allEnded, &core, [] {
+            QTimer::singleShot(kEndSoundMs, [] { QCoreApplication::exit(0); });
+        });
+        core.exec();
+        // Told to quit while alarms still ring: they end as a closed window would.
+        ringing.stopAll();
+    });
+    return 0;
+}
+
 bool HasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -54,15 +105,20 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand&
         return 0;
     }
     if (!HasDisplay()) {
-        // Without a display the window cannot open; everything else of the start still
-        // happens, and the user sees what is stored and scheduled.
         QCoreApplication core(argc, argv);
+        QuitOnTerminationSignals();
+        // A due alarm rings all the same, without its window.
+        if (command.kind == StartCommand::Kind::Alarm)
+            return RingWithoutDisplay(core, app, command, instance);
+        // Otherwise the window cannot open; everything else of the start still happens, and
+        // the user sees what is stored and scheduled.
         app.StartUp(command, nullptr);
         std::cout << "No display was found, so Quellor's window cannot open here. The alarms "
                      "are scheduled all the same:\n\n";
         return WriteStatus(device, false, std::cout, std::cerr) ? 0 : 1;
     }
     QApplication gui(argc, argv);
+    QuitOnTerminationSignals();
     device.systemPower().requestFullOn();
     const std::string socketPath = instance ? instance->socketPath() : std::string();
     app.StartUp(command, [&](CQuellorApp& theApp) {

@@ -29,6 +29,8 @@ std::optional<int> ParseKeyNumber(std::string_view text)
 std::string FormatWakeUp(const WakeUpRequest& request)
 {
     std::string line(kPrefix);
+    if (request.stopRinging)
+        return line + "stop-ringing";
     if (request.bringToFront) {
         line += "front";
         if (request.parameter)
@@ -54,6 +56,8 @@ std::optional<WakeUpRequest> ParseWakeUp(std::string_view line)
     // Only a rescheduling wakes without bringing the window forward.
     if (line == "wake -1")
         return WakeUpRequest{false, -1};
+    if (line == "stop-ringing")
+        return WakeUpRequest{false, std::nullopt, true};
     return std::nullopt;
 }
 

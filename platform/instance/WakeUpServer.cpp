@@ -88,6 +88,8 @@ void WakeUpServer::processQueue()
             emit refused(QStringLiteral("a malformed message"));
             continue;
         }
+        if (request->stopRinging)
+            emit stopRingingRequested();
         if (request->bringToFront)
             emit bringToFrontRequested();
         if (request->parameter)

@@ -28,6 +28,8 @@ signals:
     void bringToFrontRequested();
     // The wake-up message's parameter: -1 reschedule, else an alarm's key number.
     void wakeUpRequested(int parameter);
+    // Every alarm ringing in this instance is to end (quellor --stop-ringing).
+    void stopRingingRequested();
     // A message or client that was refused, for the log.
     void refused(const QString& why);
 

@@ -252,13 +252,15 @@ TEST(StartCommand, EveryKindOfCommandLine)
 
 TEST(WakeUpMessage, OnlyExactRequestsAreAccepted)
 {
-    for (const WakeUpRequest& r : {WakeUpRequest{true, std::nullopt}, WakeUpRequest{true, 0},
-                                   WakeUpRequest{true, 11059199}, WakeUpRequest{false, -1}})
+    for (const WakeUpRequest& r :
+         {WakeUpRequest{true, std::nullopt}, WakeUpRequest{true, 0}, WakeUpRequest{true, 11059199},
+          WakeUpRequest{false, -1}, WakeUpRequest{false, std::nullopt, true}})
         EXPECT_EQ(ParseWakeUp(FormatWakeUp(r)), r) << FormatWakeUp(r);
     for (const char* bad :
          {"", "front", "QUELLOR/1", "QUELLOR/1 front ", "QUELLOR/1 front -1", "QUELLOR/1 front 011",
           "QUELLOR/1 front 11059200", "QUELLOR/1 front 12a", "QUELLOR/1 wake 5",
-          "QUELLOR/1 wake -1 ", "QUELLOR/2 front", "quellor/1 front", "QUELLOR/1 front\r"})
+          "QUELLOR/1 wake -1 ", "QUELLOR/2 front", "quellor/1 front", "QUELLOR/1 front\r",
+          "QUELLOR/1 stop-ringing 5", "QUELLOR/1 stop"})
         EXPECT_FALSE(ParseWakeUp(bad)) << bad;
     EXPECT_FALSE(ParseWakeUp("QUELLOR/1 front " + std::string(60, '1')));
 }

@@ -1,0 +1,138 @@
+#include "app/HeadlessRinging.h"
+
+#include "core/Alarm.h"
+#include "core/QuellorApp.h"
+#include "ringing/RingingSession.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <string>
+
+namespace quellor {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHeadless, "quellor.ringing")
+
+} // namespace
+
+// One ringing alarm and what it shows: nothing but its notice.
+class HeadlessRinging::Ring final : public IRingingView {
+public:
+    Ring(HeadlessRinging& owner, std::unique_ptr<CAlarm> alarm)
+        : m_owner(owner), m_alarm(std::move(alarm)),
+          m_timers(owner.m_timers, this, [this](int id) { m_session.onTimer(id); }),
+          m_session(owner.m_app.device(), m_timers, *m_alarm, *this,
+                    owner.m_app.GetLanguageOffset())
+    {}
+
+    CAlarm& alarm() { return *m_alarm; }
+    RingingSession& session() { return m_session; }
+
+    void showSnoozeRemaining(std::optional<int>) override {}
+    void setSlider(int) override {}
+    void setVibrationBox(bool) override {}
+    // Without a window there is nothing to answer a quiz with: the snooze goes on at once.
+    void runQuiz(int) override {}
+    bool runConfirmation() override { return true; }
+    void showPlayerFailure() override
+    {
+        qCWarning(lcHeadless, "no media player could be made; the alarm rings without sound");
+    }
+    void onNoticeAction(NoticeAction action) override
+    {
+        if (action == NoticeAction::Snooze) {
+            m_session.tap();
+            return;
+        }
+        // Ending destroys this ring and its notice, whose action is still being delivered.
+        HeadlessRinging* owner = &m_owner;
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, this] {
+                auto it = std::find_if(owner->m_rings.begin(), owner->m_rings.end(),
+                                       [this](const auto& r) { return r.get() == this; });
+                if (it != owner->m_rings.end())
+                    owner->end(this, true);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    HeadlessRinging& m_owner;
+    std::unique_ptr<CAlarm> m_alarm;
+    WindowTimers m_timers;
+    RingingSession m_session;
+};
+
+HeadlessRinging::HeadlessRinging(CQuellorApp& app, ITimerDriver& timers)
+    : m_app(app), m_timers(timers)
+{}
+
+HeadlessRinging::~HeadlessRinging()
+{
+    stopAll();
+}
+
+bool HeadlessRinging::ring(int keyNumber)
+{
+    const std::string key = std::to_string(keyNumber);
+    for (const auto& ring : m_rings) {
+        if (ring->alarm().GetKeyName() == key)
+            return true;
+    }
+    std::unique_ptr<CAlarm> found;
+    m_app.storage().LoadAlarms([&](std::unique_ptr<CAlarm> alarm) {
+        if (!found && alarm->GetKeyName() == key)
+            found = std::move(alarm);
+    });
+    if (!found)
+        return false;
+    qCInfo(lcHeadless, "alarm %s \"%s\" rings without a window", key.c_str(),
+           found->GetTitle().c_str());
+    m_rings.push_back(std::make_unique<Ring>(*this, std::move(found)));
+    m_rings.back()->session().begin();
+    return true;
+}
+
+void HeadlessRinging::stopAll()
+{
+    while (!m_rings.empty())
+        end(m_rings.back().get(), false);
+}
+
+void HeadlessRinging::end(Ring* ring, bool byUser)
+{
+    auto it = std::find_if(m_rings.begin(), m_rings.end(),
+                           [ring](const auto& r) { return r.get() == ring; });
+    if (it == m_rings.end())
+        return;
+    std::unique_ptr<Ring> ending = std::move(*it);
+    m_rings.erase(it);
+    // The notice's "End alarm" is the confirmed end button: the end sound if the setting asks
+    // for it. Stopping from outside ends the alarm as closing its window would.
+    if (byUser)
+        ending->session().endProcedure();
+    else
+        ending->session().finish();
+    AfterRinging(m_app, ending->alarm());
+    ending.reset(); // the power settings go back, and the record of them
+    if (m_rings.empty())
+        emit allEnded();
+}
+
+void AfterRinging(CQuellorApp& app, CAlarm& alarm)
+{
+    alarm.SetActivated(0);
+    app.storage().SaveAlarm(alarm);
+    app.rescheduleAll();
+    if (alarm.GetWeekDays() != 0) {
+        alarm.SetActivated(1);
+        app.storage().SaveAlarm(alarm);
+        app.rescheduleAll();
+    }
+}
+
+} // namespace quellor

@@ -1,0 +1,335 @@
+// A due alarm rings from the real executable: without a display on a folder-rooted simulated
+// device (what it asks of the device, how it ends, what is stored afterwards), after a kill, and
+// with real sound at a PulseAudio null sink.
+
+#include "core/RingingRecord.h"
+#include "core/Storage.h"
+#include "platform/common/SqliteRegistry.h"
+#include "platform/sim/SimDevice.h"
+#include "testing/TestSupport.h"
+#include "testing/qt/ProcessLines.h"
+#include "testing/qt/PulseServer.h"
+#include "testing/qt/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+using namespace quellor;
+using quellor::test::TempDir;
+using quellor::test::WaitForLine;
+
+namespace {
+
+const std::string kTimeouts = "System\\CurrentControlSet\\Control\\Power\\Timeouts";
+const std::string kWeekly = "3456031"; // 07:30 Monday to Friday
+const std::string kOnce = "2304000";   // 05:00, once
+
+// Environment variables set for one test and put back afterwards.
+class Environment {
+public:
+    void set(const std::string& name, const std::optional<std::string>& value)
+    {
+        if (!m_old.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            m_old[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : m_old) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_old;
+};
+
+std::unique_ptr<QProcess> Start(const std::vector<std::string>& args)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments;
+    for (const std::string& a : args)
+        arguments << QString::fromStdString(a);
+    process->start(QStringLiteral(QUELLOR_BINARY), arguments);
+    return process;
+}
+
+// Runs a command to its end; its exit code, or -1000 less the signal that ended it.
+int RunQuellor(const std::vector<std::string>& args, std::string* output = nullptr)
+{
+    auto process = Start(args);
+    process->waitForFinished(30000);
+    if (output)
+        *output = process->readAll().toStdString();
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode()
+                                                         : -1000 - process->exitCode();
+}
+
+// Waits for a process that was asked to end.
+int Ended(QProcess& process)
+{
+    if (!process.waitForFinished(15000))
+        return -2000;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000;
+}
+
+// Two stored alarms on a simulated device without a display, on Wednesday 16 December 2026 at
+// 06:00; the device's power manager suspends after 600 s on mains and 60 s on battery, its
+// sound is quiet and muted.
+class NoDisplayRinging : public ::testing::Test {
+protected:
+    NoDisplayRinging()
+    {
+        test::EnsureQtApplication();
+        env.set("QUELLOR_DEVICE", dir.path());
+        env.set("TZ", "Europe/Berlin");
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.set(name, std::nullopt);
+        std::ofstream(dir.file("clock")) << "2026-12-16T06:00:00\n";
+        SimDevice device(dir.path());
+        CStorage storage(device.registry(), device.clock());
+        for (const std::string& key : {kWeekly, kOnce}) {
+            storage.WriteAlarmInt(key, "activated", 1);
+            storage.WriteAlarmInt(key, "vibrate", 1);
+            storage.WriteAlarmInt(key, "forceVolume", 1);
+            storage.WriteAlarmInt(key, "volume", 80);
+        }
+        storage.WriteAlarmString(kWeekly, "title", "Work");
+        IRegistry& registry = device.registry();
+        registry.createKey(RegistryHive::LocalMachine, kTimeouts);
+        registry.setValue(RegistryHive::LocalMachine, kTimeouts, "ACSuspendTimeout",
+                          RegistryValue::fromNumber(600));
+        registry.setValue(RegistryHive::LocalMachine, kTimeouts, "BattSuspendTimeout",
+                          RegistryValue::fromNumber(60));
+        device.simVolume().setWord(0x2000);
+        device.simVolume().setMute(true);
+    }
+
+    std::string Log()
+    {
+        std::ifstream in(dir.file("device.log"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Logged(const std::string& line) { return Log().find(line + "\n") != std::string::npos; }
+
+    std::unique_ptr<QProcess> Ring(const std::string& key)
+    {
+        auto process = Start({key});
+        std::string seen;
+        EXPECT_TRUE(WaitForLine(*process, "rings without its window", &seen, 30000)) << seen;
+        return process;
+    }
+
+    // What is left on the device once an alarm has stopped ringing: nothing of the ringing.
+    void ExpectPutBack()
+    {
+        SimDevice device(dir.path());
+        EXPECT_EQ(
+            device.registry().value(RegistryHive::LocalMachine, kTimeouts, "BattSuspendTimeout"),
+            RegistryValue::fromNumber(60));
+        EXPECT_EQ(device.simVolume().word(), 0x2000u);
+        EXPECT_TRUE(device.simVolume().isMuted());
+        EXPECT_EQ(LoadRingingRecord(device.registry()), std::nullopt);
+        const std::string log = Log();
+        EXPECT_LT(log.rfind("led 0 on"), log.rfind("led 0 off")) << log;
+        EXPECT_LT(log.rfind("suspend blocked"), log.rfind("suspend allowed")) << log;
+    }
+
+    int Activated(const std::string& key)
+    {
+        SimDevice device(dir.path());
+        return CStorage(device.registry(), device.clock()).ReadAlarmInt(key, "activated", -1);
+    }
+    bool Scheduled(const std::string& key)
+    {
+        for (const NotificationInfo& n : SimDevice(dir.path()).simNotifications().all())
+            if (n.trigger.arguments == key)
+                return true;
+        return false;
+    }
+
+    TempDir dir;
+    Environment env;
+};
+
+TEST_F(NoDisplayRinging, RingsWithoutAWindowUntilStopRingingAndIsReArmedAfterwards)
+{
+    auto ringing = Ring(kWeekly);
+    // While it rings: the backlight forced on, suspend blocked, vibration, the volume forced
+    // and unmuted.
+    EXPECT_TRUE(Logged("power bkl1: D0")) << Log();
+    EXPECT_TRUE(Logged("suspend blocked")) << Log();
+    EXPECT_TRUE(Logged("led 0 on")) << Log();
+    EXPECT_TRUE(Logged("mute off")) << Log();
+    {
+        SimDevice device(dir.path());
+        EXPECT_EQ(device.simVolume().word(), 52428u);
+        EXPECT_TRUE(LoadRingingRecord(device.registry()));
+    }
+
+    std::string output;
+    EXPECT_EQ(RunQuellor({"--stop-ringing"}, &output), 0) << output;
+    EXPECT_EQ(Ended(*ringing), 0);
+    ExpectPutBack();
+    // A week-day alarm stays active and is scheduled for its next day.
+    EXPECT_EQ(Activated(kWeekly), 1);
+    EXPECT_TRUE(Scheduled(kWeekly));
+    // No end sound: it was stopped from outside, not ended by its user.
+    EXPECT_FALSE(Logged("sound 198")) << Log();
+}
+
+TEST_F(NoDisplayRinging, TheSessionEndingEndsItAndAOneShotAlarmIsDeactivated)
+{
+    auto ringing = Ring(kOnce);
+    ringing->terminate(); // SIGTERM, as at logout
+    EXPECT_EQ(Ended(*ringing), 0);
+    ExpectPutBack();
+    EXPECT_EQ(Activated(kOnce), 0);
+    EXPECT_FALSE(Scheduled(kOnce));
+    EXPECT_TRUE(Scheduled(kWeekly));
+}
+
+TEST_F(NoDisplayRinging, AStartAfterAKillWhileRingingPutsTheDeviceBack)
+{
+    auto ringing = Ring(kWeekly);
+    ringing->kill();
+    ringing->waitForFinished();
+    {
+        SimDevice device(dir.path());
+        EXPECT_EQ(
+            device.registry().value(RegistryHive::LocalMachine, kTimeouts, "BattSuspendTimeout"),
+            RegistryValue::fromNumber(0));
+        EXPECT_FALSE(device.simVolume().isMuted());
+    }
+    EXPECT_EQ(RunQuellor({"reinit"}), 0);
+    SimDevice device(dir.path());
+    EXPECT_EQ(device.registry().value(RegistryHive::LocalMachine, kTimeouts, "BattSuspendTimeout"),
+              RegistryValue::fromNumber(60));
+    EXPECT_EQ(device.simVolume().word(), 0x2000u);
+    EXPECT_TRUE(device.simVolume().isMuted());
+    EXPECT_EQ(LoadRingingRecord(device.registry()), std::nullopt);
+}
+
+TEST_F(NoDisplayRinging, AKeyThatNamesNoAlarmRingsNothing)
+{
+    std::string output;
+    EXPECT_EQ(RunQuellor({"123"}, &output), 0) << output;
+    EXPECT_FALSE(Logged("led 0 on")) << Log();
+    EXPECT_NE(output.find("nothing rings"), std::string::npos) << output;
+    // Nothing runs to stop.
+    EXPECT_EQ(RunQuellor({"--stop-ringing"}, &output), 1);
+    EXPECT_NE(output.find("not running"), std::string::npos) << output;
+}
+
+// Sound at a null sink, from the program on this computer's device with private folders.
+class RealSoundRinging : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureQtApplication();
+        if (!pulse.ok())
+            GTEST_SKIP() << pulse.problem();
+        for (const char* name : {"home", "data", "config", "runtime"})
+            std::filesystem::create_directories(dir.file(name));
+        std::filesystem::permissions(dir.file("runtime"), std::filesystem::perms::owner_all);
+        env.set("QUELLOR_DEVICE", std::nullopt);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.set(name, std::nullopt);
+        env.set("HOME", dir.file("home"));
+        env.set("XDG_DATA_HOME", dir.file("data"));
+        env.set("XDG_CONFIG_HOME", dir.file("config"));
+        env.set("XDG_RUNTIME_DIR", dir.file("runtime"));
+        env.set("PULSE_SERVER", pulse.server());
+        // No bus of this computer: no user manager, no logind, no notification service.
+        env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.file("no-session-bus"));
+        env.set("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + dir.file("no-system-bus"));
+        // The program links no test fixture: in a sanitized build it is told here what of
+        // libpulse and GStreamer it may leave behind (testing/SanitizerSuppressions.cpp).
+        const std::string suppressions = dir.file("lsan.supp");
+        std::ofstream(suppressions) << "leak:libpulse.so.0\nleak:libglib-2.0.so\n"
+                                       "leak:__vasprintf_internal\nleak:libfontconfig.so\n";
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        env.set("LSAN_OPTIONS", std::string(lsan ? lsan + std::string(":") : "") +
+                                    "suppressions=" + suppressions);
+
+        wav = dir.file("tone.wav");
+        test::WriteToneWav(wav, 20.0);
+        SqliteRegistry registry(dir.file("data") + "/quellor/registry.db");
+        SimClock clock;
+        CStorage storage(registry, clock);
+        storage.WriteAlarmInt(kWeekly, "activated", 1);
+        storage.WriteAlarmInt(kWeekly, "forceVolume", 1);
+        storage.WriteAlarmInt(kWeekly, "volume", 80);
+        storage.WriteAlarmString(kWeekly, "playlist0", wav);
+        storage.WriteAlarmInt(kWeekly, "playlistCount", 1);
+        storage.WriteAlarmInt(kWeekly, "snooze", 180);
+        pulse.pactl(std::string("set-sink-volume ") + test::PulseServer::kSink + " 19661");
+        pulse.pactl(std::string("set-sink-mute ") + test::PulseServer::kSink + " 1");
+    }
+
+    bool Muted()
+    {
+        return pulse.pactl(std::string("get-sink-mute ") + test::PulseServer::kSink).find("yes") !=
+               std::string::npos;
+    }
+
+    TempDir dir;
+    Environment env;
+    test::PulseServer pulse;
+    std::string wav;
+};
+
+// Whether a stretch of samples holds sound.
+bool Audible(const std::vector<std::int16_t>& samples)
+{
+    for (std::int16_t s : samples)
+        if (s > 300 || s < -300)
+            return true;
+    return false;
+}
+
+TEST_F(RealSoundRinging, TheAlarmIsHeardAtTheSinkUntilItIsStopped)
+{
+    test::MonitorRecording recording(pulse);
+    auto ringing = Start({kWeekly});
+    std::vector<std::int16_t> samples;
+    const bool heard = test::ProcessEventsUntil(
+        [&] {
+            samples = recording.samples();
+            return Audible(samples);
+        },
+        20000);
+    std::string output = ringing->readAll().toStdString();
+    ASSERT_TRUE(heard) << "nothing reached the sink; the program said: " << output;
+    EXPECT_FALSE(Muted()) << "the forced volume unmutes the sink";
+
+    EXPECT_EQ(RunQuellor({"--stop-ringing"}), 0);
+    EXPECT_EQ(Ended(*ringing), 0) << output << ringing->readAll().toStdString();
+    // Silent from a moment after the end on.
+    test::ProcessEventsUntil([] { return false; }, 300);
+    const std::size_t stopped = recording.samples().size();
+    test::ProcessEventsUntil([] { return false; }, 1000);
+    samples = recording.samples();
+    EXPECT_FALSE(Audible(std::vector<std::int16_t>(samples.begin() + stopped, samples.end())));
+    EXPECT_TRUE(Muted());
+    EXPECT_NE(pulse.pactl(std::string("get-sink-volume ") + test::PulseServer::kSink).find("19661"),
+              std::string::npos);
+}
+
+} // namespace
