@@ -8,3 +8,4 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELLOR_BUILD_TE
 cmake --build build-bench
 build-bench/bench/quellor_bench "$@"
 build-bench/bench/quellor_window_bench "$@"
+build-bench/bench/quellor_ringing_bench "$@"

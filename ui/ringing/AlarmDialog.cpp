@@ -12,12 +12,19 @@
 #include "ui/theme/Colours.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 
 #include <cstdio>
 #include <stdexcept>
 
 namespace quellor {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRinging, "quellor.ringing")
+
+} // namespace
 
 CAlarmDialog::CAlarmDialog(CAlarm* alarm, WindowContext& context, QWidget* parent)
     : CDialog(kRingingWindowTemplates.created, context, parent), m_alarm(alarm),
@@ -54,7 +61,14 @@ void CAlarmDialog::DeclareMessageMap(MessageMap& map)
         .onCommand(IDC_RING_VIBRATION, this, &CAlarmDialog::OnVibrationBox)
         .onCommand(IDC_NEXT_SOUND, this, &CAlarmDialog::OnNextSound)
         .onHScroll(this, &CAlarmDialog::OnHScroll)
-        .onKeyDown(this, &CAlarmDialog::PreTranslateKey);
+        .onKeyDown(this, &CAlarmDialog::PreTranslateKey)
+        .onPaint([this](QPainter&) {
+            // Said once, for the journal and for whoever measures how soon an alarm is seen.
+            if (!m_shown && m_alarm) {
+                m_shown = true;
+                qCInfo(lcRinging, "alarm %s is on the screen", m_alarm->GetKeyName().c_str());
+            }
+        });
     BindDialogTheme(map, &m_bgBrush, &m_bgColor);
 }
 

@@ -99,6 +99,7 @@ private:
     std::unique_ptr<RingingSession> m_session;
     // Dialogs this window runs on top of itself (quiz, confirmation) that are open now.
     int m_openDialogs = 0;
+    bool m_shown = false;
 };
 
 } // namespace quellor
