@@ -121,7 +121,7 @@ struct SimFolder {
         RegistryTransaction tx(device.registry());
         for (int i = 0; i < alarms; ++i) {
             CAlarm alarm(device.clock().now());
-            alarm.SetTimeOnDate({2026, 12, 16}, (i * 613) % 86400);
+            alarm.setTimeOnDate({2026, 12, 16}, (i * 613) % 86400);
             alarm.SetWeekDays(31);
             alarm.SetActivated(1);
             alarm.SetTitle("Alarm number " + std::to_string(i));
