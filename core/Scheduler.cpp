@@ -17,7 +17,10 @@ bool IsOwnNotification(const NotificationInfo& info)
 void Reschedule(CStorage& storage, INotifications& notifications, const IClock& clock,
                 const std::string& executablePath)
 {
-    for (NotificationHandle handle : notifications.handles()) {
+    // One batch: the platform may apply it all at once, and keep as they are the notifications
+    // that this clears and sets again unchanged.
+    NotificationBatch batch(notifications);
+    for (NotificationHandle handle : notifications.clearableHandles()) {
         auto info = notifications.info(handle);
         if (info && IsOwnNotification(*info))
             notifications.clear(handle);
