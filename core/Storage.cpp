@@ -142,11 +142,10 @@ LoadReport CStorage::LoadAlarms(const AlarmSink& insert)
     const LocalTime local = BreakDownLocal(now);
     const CivilDate today{local.year, local.month, local.day};
     for (const std::string& name : EnumerateAlarmKeys()) {
-        // Only a key named exactly as its record would name it is an alarm. Any other ("..",
-        // "007", "abc") would load as a record of another name, which could then never be
-        // saved over the key nor delete it: a phantom that comes back at every load.
-        auto parts = ParseKeyName(name);
-        if (!parts || std::to_string(parts->number) != name) {
+        // Only a key named exactly as its record would name it is an alarm; any other would
+        // be a phantom that comes back at every load.
+        auto parts = ParseAlarmKeyName(name);
+        if (!parts) {
             report.skippedKeys.push_back(name);
             continue;
         }
