@@ -37,8 +37,9 @@ void Reschedule(CStorage& storage, INotifications& notifications, const IClock& 
     for (const std::string& name : storage.EnumerateAlarmKeys()) {
         if (storage.ReadAlarmInt(name, "activated", 0) == 0)
             continue;
-        // A key that names no time of day cannot ring; it gets no notification.
-        auto parts = ParseKeyName(name);
+        // A key that names no alarm (no time of day, or not named as its alarm would be) is
+        // no alarm of the list and gets no notification.
+        auto parts = ParseAlarmKeyName(name);
         if (!parts)
             continue;
         Occurrence next =

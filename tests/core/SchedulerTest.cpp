@@ -67,7 +67,8 @@ TEST_F(SchedulerTest, OneNotificationPerActivatedAlarmAndOneForTimeChanges)
     Store(Key(6, 0, 32 | 64), 1); // Saturday and Sunday 06:00
     Store(Key(7, 0, 16), 1);      // Friday 07:00, this very second: today
     Store(Key(9, 0, 0), 0);       // deactivated: nothing
-    Store("abc", 1);              // no number: a one-shot alarm at 00:00
+    Store("abc", 1);              // names no alarm of the list: nothing
+    Store("007", 1);              // not named as its alarm would be: nothing
     Store("11059200", 1);         // no time of day: nothing
     NotificationTrigger foreign;
     foreign.application = "/usr/bin/backup";
@@ -81,7 +82,6 @@ TEST_F(SchedulerTest, OneNotificationPerActivatedAlarmAndOneForTimeChanges)
         {Key(6, 0, 0), "2026-12-19 06:00:00"},
         {Key(6, 0, 96), "2026-12-19 06:00:00"},
         {Key(7, 0, 16), "2026-12-18 07:00:00"},
-        {"abc", "2026-12-19 00:00:00"},
     };
     EXPECT_EQ(Pending(), expected);
     const auto all = device.simNotifications().all();
