@@ -94,6 +94,7 @@ bool HeadlessRinging::ring(int keyNumber)
            found->GetTitle().c_str());
     m_rings.push_back(std::make_unique<Ring>(*this, std::move(found)));
     m_rings.back()->session().begin();
+    m_rings.back()->session().startSound();
     return true;
 }
 

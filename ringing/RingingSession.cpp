@@ -36,7 +36,13 @@ void RingingSession::begin()
         m_savedVolume = CPlayback::ReadDeviceVolume(m_device.volume());
     m_powerManager->setBeforeApply([this] { recordBeforeChanges(); });
     m_powerManager->SetAlarmMode(true);
+}
 
+void RingingSession::startSound()
+{
+    if (m_soundStarted || m_finished)
+        return;
+    m_soundStarted = true;
     if (!m_playback.CreatePlayer())
         m_view.showPlayerFailure();
     m_alarm.ResetPlayPosition();
@@ -129,6 +135,7 @@ void RingingSession::showNotice()
 
 void RingingSession::snooze()
 {
+    startSound();
     m_timers.KillTimer(kBacklightTimer);
     backlightOn();
     m_timers.KillTimer(kFrontTimer);
@@ -183,6 +190,7 @@ bool RingingSession::onTimer(int id)
 
 void RingingSession::tap()
 {
+    startSound();
     const bool lit = m_timers.KillTimer(kBacklightTimer);
     if (!lit && isSnoozing()) {
         backlightOn();
@@ -194,6 +202,7 @@ void RingingSession::tap()
 
 void RingingSession::nextSound()
 {
+    startSound();
     restartBacklightTimer();
     m_view.showSnoozeRemaining(std::nullopt);
     m_timers.KillTimer(kSnoozeTimer);
@@ -203,6 +212,7 @@ void RingingSession::nextSound()
 
 void RingingSession::vibrationBoxClicked(bool checked)
 {
+    startSound();
     restartBacklightTimer();
     if (!isSnoozing())
         SetVibration(m_device.leds(), checked ? 1 : 0);
@@ -211,12 +221,14 @@ void RingingSession::vibrationBoxClicked(bool checked)
 
 void RingingSession::sliderMoved(int position)
 {
+    startSound();
     restartBacklightTimer();
     m_playback.OnSliderMoved(position);
 }
 
 bool RingingSession::endButton()
 {
+    startSound();
     m_timers.KillTimer(kBacklightTimer);
     backlightOn();
     m_timers.KillTimer(kFrontTimer);

@@ -40,9 +40,15 @@ public:
     RingingSession(const RingingSession&) = delete;
     RingingSession& operator=(const RingingSession&) = delete;
 
-    // The start of the ringing: alarm mode, the player (the view is told when none can be
-    // made), the play order, the first sound, the forced volume, the notice.
+    // The start of the ringing: what is to be put back is recorded, and the power manager
+    // enters alarm mode.
     void begin();
+    // The sound of the ringing: the player (the view is told when none can be made), the play
+    // order, the first sound, the forced volume, the notice. The window starts it once it is on
+    // the screen, since making the player takes longer than showing the window; any action of
+    // the user that comes first starts it at once. Only the first call does anything.
+    void startSound();
+    bool soundStarted() const { return m_soundStarted; }
 
     // Snooze, reached from a tap, a key, or a declined or expired confirmation: the quiz when it
     // is due, then silence and the countdown.
@@ -94,6 +100,7 @@ private:
     RingingRecord::Volume m_savedVolume;
     bool m_ownsSettingsRecord = false;
     bool m_ownsVolumeRecord = false;
+    bool m_soundStarted = false;
     bool m_ended = false;
     bool m_finished = false;
 };

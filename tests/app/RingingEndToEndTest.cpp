@@ -295,6 +295,18 @@ protected:
     std::string wav;
 };
 
+TEST_F(RealSoundRinging, WithoutAnySoundServerTheAlarmRingsAllTheSameAndEnds)
+{
+    env.set("PULSE_SERVER", "unix:" + dir.file("no-sound-server"));
+    auto ringing = Start({kWeekly});
+    std::string seen;
+    ASSERT_TRUE(WaitForLine(*ringing, "rings without its window", &seen, 30000)) << seen;
+    EXPECT_EQ(RunQuellor({"--stop-ringing"}), 0);
+    EXPECT_EQ(Ended(*ringing), 0);
+    SqliteRegistry registry(dir.file("data") + "/quellor/registry.db");
+    EXPECT_EQ(LoadRingingRecord(registry), std::nullopt);
+}
+
 // Whether a stretch of samples holds sound.
 bool Audible(const std::vector<std::int16_t>& samples)
 {

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     SilentView view;
     quellor::RingingSession session(device, timers, alarm, view, 0);
     session.begin();
+    session.startSound();
     std::printf("ringing\n");
     std::fflush(stdout);
     for (;;)

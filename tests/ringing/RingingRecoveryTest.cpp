@@ -150,6 +150,7 @@ TEST(RingingRecovery, TheRecordIsWrittenBeforeAnythingChanges)
     {
         RingingSession session(device, timers, alarm, view, 0);
         session.begin();
+        session.startSound();
         ASSERT_TRUE(device.seen);
         EXPECT_EQ(device.seen->battTimeout, RegistryValue::fromNumber(60));
         EXPECT_EQ(device.seen->volume, 0x1234u);

@@ -167,6 +167,7 @@ protected:
         CAlarmDialog window(&alarm, context);
         modal.expect([&](CDialog& d) {
             auto& w = static_cast<CAlarmDialog&>(d);
+            Settle(w);
             for (const Event& e : events) {
                 Play(w, e);
                 if (w.IsEnded() || e.kind == Event::Quit)
@@ -178,6 +179,14 @@ protected:
         });
         int result = window.DoModal();
         return result;
+    }
+
+    // Lets the window be painted, after which its sound starts.
+    static void Settle(CAlarmDialog& w)
+    {
+        for (int i = 0; i < 20 && w.session() && !w.session()->soundStarted(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(!w.session() || w.session()->soundStarted()) << "no sound after the paint";
     }
 
     static std::set<int> Running(const CAlarmDialog& w)
@@ -607,6 +616,7 @@ TEST_F(RingingWindowTest, ASecondAlarmOpensOnTopAndTheFirstRingsOnAfterIt)
     device.simVolume().setWord(0x2222);
     nested = [&](CDialog& d) {
         auto& w = static_cast<CAlarmDialog&>(d);
+        Settle(w);
         EXPECT_TRUE(w.isTopWindow());
         EXPECT_EQ(device.simVolume().word(), CPlayback::DeviceVolumeWord(20));
         timers.advance(3000);
@@ -627,6 +637,33 @@ TEST_F(RingingWindowTest, ASecondAlarmOpensOnTopAndTheFirstRingsOnAfterIt)
     });
     EXPECT_EQ(device.simVolume().word(), 0x2222u);
     EXPECT_EQ(LoadRingingRecord(device.registry()), std::nullopt);
+}
+
+TEST_F(RingingWindowTest, TheSoundStartsOnceTheWindowIsPaintedOrAtTheUsersFirstAction)
+{
+    for (bool painted : {true, false}) {
+        device.recorder().clear();
+        CAlarmDialog window(&alarm, context);
+        modal.expect([&](CDialog& d) {
+            auto& w = static_cast<CAlarmDialog&>(d);
+            // Alarm mode is on before anything is shown; the player is not made yet.
+            EXPECT_EQ(device.simPower().backlight(), DevicePowerState::D0);
+            EXPECT_FALSE(w.session()->soundStarted());
+            EXPECT_TRUE(device.recorder().linesStartingWith("player").empty());
+            if (painted) {
+                Settle(w);
+                EXPECT_TRUE(Sounding());
+            } else {
+                QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(1, 1));
+                EXPECT_TRUE(w.session()->soundStarted());
+                EXPECT_EQ(w.GetDlgItemText(IDC_SNOOZE_COUNTDOWN), "10");
+                EXPECT_FALSE(Sounding());
+            }
+            w.close();
+        });
+        window.DoModal();
+        EXPECT_EQ(device.recorder().linesStartingWith("player created").size(), 1u);
+    }
 }
 
 TEST_F(RingingWindowTest, WindowWithoutAnAlarmEndsAtOnce)

@@ -19,6 +19,7 @@
 #include "ui/theme/TitledDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -146,14 +147,25 @@ void Advance(CDialog& d, int ms)
         timers->advance(ms);
 }
 
+// Lets the ringing window be painted once, after which its sound starts.
+void Settle(CDialog& d)
+{
+    auto* ringing = dynamic_cast<CAlarmDialog*>(&d);
+    for (int i = 0; i < 20 && ringing && ringing->session() && !ringing->session()->soundStarted();
+         ++i)
+        QCoreApplication::processEvents();
+}
+
 void FillRinging(CDialog& d, int)
 {
+    Settle(d);
     // The user has turned the volume down a little.
     d.GetDlgItemAs<QSlider>(IDC_RING_VOLUME)->setValue(60);
 }
 
 void FillSnoozing(CDialog& d, int)
 {
+    Settle(d);
     if (auto* ringing = dynamic_cast<CAlarmDialog*>(&d); ringing && ringing->session())
         ringing->session()->tap();
     Advance(d, 3000);

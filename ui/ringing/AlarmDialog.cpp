@@ -12,8 +12,11 @@
 #include "ui/theme/Colours.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <stdexcept>
@@ -47,6 +50,22 @@ CAlarmDialog::~CAlarmDialog()
     m_session.reset();
 }
 
+void CAlarmDialog::EndAll(WindowContext& context)
+{
+    // Newest first: a dialog open on a ringing window closes before the window itself.
+    std::vector<QPointer<CDialog>> windows(context.windows().rbegin(), context.windows().rend());
+    for (const QPointer<CDialog>& window : windows) {
+        if (!window || window->IsEnded())
+            continue;
+        if (qobject_cast<CQuizDialog*>(window) || qobject_cast<CCloseAlarmDialog*>(window)) {
+            if (qobject_cast<CAlarmDialog*>(window->parentWidget()))
+                window->EndDialog(IDCANCEL);
+        } else if (qobject_cast<CAlarmDialog*>(window)) {
+            window->SendMessage(Message::Close);
+        }
+    }
+}
+
 void CAlarmDialog::DeclareMessageMap(MessageMap& map)
 {
     CDialog::DeclareMessageMap(map);
@@ -63,11 +82,14 @@ void CAlarmDialog::DeclareMessageMap(MessageMap& map)
         .onHScroll(this, &CAlarmDialog::OnHScroll)
         .onKeyDown(this, &CAlarmDialog::PreTranslateKey)
         .onPaint([this](QPainter&) {
+            if (m_shown || !m_session)
+                return;
+            m_shown = true;
             // Said once, for the journal and for whoever measures how soon an alarm is seen.
-            if (!m_shown && m_alarm) {
-                m_shown = true;
-                qCInfo(lcRinging, "alarm %s is on the screen", m_alarm->GetKeyName().c_str());
-            }
+            qCInfo(lcRinging, "alarm %s is on the screen", m_alarm->GetKeyName().c_str());
+            // The sound starts right after the first picture is out.
+            QMetaObject::invokeMethod(
+                this, [this] { startSound(); }, Qt::QueuedConnection);
         });
     BindDialogTheme(map, &m_bgBrush, &m_bgColor);
 }
@@ -80,6 +102,11 @@ void CAlarmDialog::DoDataExchange()
     m_volumeSlider.Attach(*this, IDC_RING_VOLUME);
     m_vibrationBox.Attach(*this, IDC_RING_VIBRATION);
     m_clockLabel.Attach(*this, IDC_CLOCK);
+    // The hint and the seconds of a snooze are one line each, in labels one line high.
+    if (auto* hint = GetDlgItemAs<QLabel>(IDC_SNOOZE_HINT))
+        hint->setWordWrap(false);
+    if (m_snoozeLabel)
+        m_snoozeLabel->setWordWrap(false);
 }
 
 bool CAlarmDialog::OnInitDialog()
@@ -95,6 +122,9 @@ bool CAlarmDialog::OnInitDialog()
         m_volumeSlider->setRange(0, 100);
     }
     m_session->begin();
+    // Should the window never be painted (shown on another workspace), the sound starts all
+    // the same.
+    QTimer::singleShot(kSoundAtTheLatestMs, this, [this] { startSound(); });
     m_clockFont = PointFont(kClockPoints, dialogScale());
     if (m_clockLabel)
         m_clockLabel->setFont(m_clockFont);
@@ -105,6 +135,12 @@ bool CAlarmDialog::OnInitDialog()
     coverScreen();
     SetForegroundWindow();
     return true;
+}
+
+void CAlarmDialog::startSound()
+{
+    if (m_session && !IsEnded())
+        m_session->startSound();
 }
 
 void CAlarmDialog::OnDestroy()
@@ -149,11 +185,9 @@ void CAlarmDialog::fitLabel(CMyStatic& label, QFont& font, const std::string& te
     TextFit fit = FitTextToLabel(shown, label->size(), dialogScale());
     font = fit.font;
     label->setFont(font);
-    // A text too long for the label even in the smallest type shows what fits of it, in lines
-    // of its own.
+    // A text too long for the label even in the smallest type shows what fits of it.
     if (!fit.fits)
         shown = ElideToLabel(shown, font, label->size());
-    label->setWordWrap(fit.fits);
     SetDlgItemText(label.id(), shown);
 }
 

@@ -34,9 +34,16 @@ class CAlarmDialog : public CDialog, private IRingingView {
 public:
     // Fonts, in points.
     static constexpr int kClockPoints = 22;
+    // The sound starts once the window is on the screen, and this long after it opened at the
+    // latest.
+    static constexpr int kSoundAtTheLatestMs = 300;
 
     CAlarmDialog(CAlarm* alarm, WindowContext& context, QWidget* parent = nullptr);
     ~CAlarmDialog() override;
+
+    // Ends every ringing window of the context as closing it would, newest first, with the quiz
+    // or confirmation one may have open (quellor --stop-ringing).
+    static void EndAll(WindowContext& context);
 
     // The ringing behind the window; null for a window without an alarm.
     RingingSession* session() const { return m_session.get(); }
@@ -71,6 +78,7 @@ private:
     void fullScreen();
     void coverScreen();
 
+    void startSound();
     void fitLabel(CMyStatic& label, QFont& font, const std::string& text);
     void showClock(bool localeFormat);
     QString localized(int id) const;
