@@ -63,6 +63,19 @@ std::int64_t SimClock::now() const
     return LinuxClock().now();
 }
 
+std::int64_t SimClock::nowMilliseconds() const
+{
+    if (m_file.empty())
+        return m_now * 1000 + m_millisecond;
+    std::ifstream in(m_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::int64_t t;
+    if (in && parse(text.str(), t))
+        return t * 1000;
+    return LinuxClock().nowMilliseconds();
+}
+
 std::uint32_t SimClock::tickCount() const
 {
     return m_file.empty() ? m_ticks : LinuxClock().tickCount();
@@ -72,6 +85,7 @@ void SimClock::set(std::int64_t now)
 {
     if (m_file.empty()) {
         m_now = now;
+        m_millisecond = 0;
         return;
     }
     std::ofstream out(m_file, std::ios::trunc);

@@ -2,6 +2,9 @@
 
 #include "ui/framework/Dialog.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+
 namespace quellor {
 
 int ScriptedModalRunner::run(CDialog& dialog)
@@ -24,6 +27,20 @@ int ScriptedModalRunner::run(CDialog& dialog)
         dialog.EndDialog(IDCANCEL);
     }
     return dialog.result();
+}
+
+int ScriptedModalRunner::runMessageBox(QMessageBox& box)
+{
+    m_messageBoxes.push_back(box.text());
+    if (!m_answers.empty()) {
+        int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    if (QAbstractButton* button = box.defaultButton())
+        return box.standardButton(button);
+    const auto buttons = box.buttons();
+    return buttons.isEmpty() ? QMessageBox::NoButton : box.standardButton(buttons.first());
 }
 
 } // namespace quellor
