@@ -7,10 +7,16 @@
 #include "platform/DeviceFactory.h"
 #include "platform/common/WakeUpMessage.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/instance/WakeUpServer.h"
+#include "ui/framework/ModalRunner.h"
+#include "ui/framework/QtTimerDriver.h"
+#include "ui/framework/ResourceImages.h"
+#include "ui/framework/WindowContext.h"
 #include "ui/main/MainDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <iostream>
 #include <memory>
@@ -18,6 +24,9 @@
 namespace quellor {
 
 namespace {
+
+// The program icon.
+constexpr int kProgramIcon = 128;
 
 // What a later start asks the running instance to do for this command line.
 WakeUpRequest RequestFor(const StartCommand& command)
@@ -61,11 +70,35 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& 
         return WriteStatus(device, false, std::cout, std::cerr) ? 0 : 1;
     }
     QApplication gui(argc, argv);
+    // The main window tells a terminal what it does with wake-ups.
+    QLoggingCategory::setFilterRules(QStringLiteral("quellor.main.info=true"));
+    qSetMessagePattern(QStringLiteral("quellor: %{message}"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quellor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUELLOR_APP_ID));
+    QGuiApplication::setWindowIcon(LoadIcon(BuiltInResources(), kProgramIcon));
     device.systemPower().requestFullOn();
     const std::string socketPath = instance ? instance->socketPath() : std::string();
     app.StartUp(commandLine, [&](CQuellorApp& theApp) {
-        CMainDialog dialog(theApp, socketPath);
-        dialog.exec();
+        QtTimerDriver timers;
+        ExecModalRunner modal;
+        WindowContext context(theApp, timers, modal);
+        CMainDialog dialog(context);
+        // Later starts reach the window through the wake-up socket.
+        std::unique_ptr<WakeUpServer> server;
+        if (!socketPath.empty()) {
+            server = std::make_unique<WakeUpServer>(QString::fromStdString(socketPath));
+            QObject::connect(server.get(), &WakeUpServer::bringToFrontRequested, &dialog,
+                             [&dialog] { dialog.BringToFront(); });
+            QObject::connect(server.get(), &WakeUpServer::wakeUpRequested, &dialog,
+                             [&dialog](int parameter) { dialog.PostUserMessage(0, parameter); });
+            QObject::connect(server.get(), &WakeUpServer::refused, &dialog, [](const QString& why) {
+                std::cerr << "quellor: refused " << why.toStdString() << '\n';
+            });
+            if (!server->listen())
+                std::cerr << "quellor: later starts cannot reach this window: "
+                          << server->errorString().toStdString() << '\n';
+        }
+        dialog.DoModal();
     });
     return 0;
 }
