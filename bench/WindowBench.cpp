@@ -1,5 +1,6 @@
-// Window benchmarks, offscreen: one relayout of the main window from a template, and making the
-// largest window (the alarm editor) from its template.
+// Window benchmarks, offscreen: one relayout of the main window from a template, making the
+// largest window (the alarm editor) from its template, and one tick of the main window's clock
+// with a thousand alarms.
 
 #include "core/QuellorApp.h"
 #include "platform/sim/SimDevice.h"
@@ -8,6 +9,7 @@
 #include "testing/qt/ScriptedModalRunner.h"
 #include "ui/framework/Relayout.h"
 #include "ui/framework/WindowContext.h"
+#include "ui/main/MainDialog.h"
 
 #include <QApplication>
 
@@ -75,6 +77,33 @@ void BM_CreateEditorFromTemplate(benchmark::State& state)
     state.SetLabel("30 controls");
 }
 BENCHMARK(BM_CreateEditorFromTemplate)->Unit(benchmark::kMillisecond);
+
+// One tick of the main window's clock with 1,000 alarms, two in three active: the clock label,
+// the search for the nearest active alarm and the next-alarm label, painted at once.
+void BM_ClockTick1000Alarms(benchmark::State& state)
+{
+    Windows& rig = Rig();
+    rig.device.simClock().set(MakeTimePoint(2026, 12, 16, 6, 0, 0));
+    CStorage& storage = rig.app.storage();
+    {
+        RegistryTransaction batch(rig.device.registry());
+        for (int i = 0; i < 1000; ++i) {
+            const std::string key = std::to_string((i * 613 % 86400) * 128 + (i % 128));
+            storage.WriteAlarmInt(key, "activated", i % 3 != 0);
+            storage.WriteAlarmString(key, "title", "Alarm " + std::to_string(i));
+        }
+        batch.commit();
+    }
+    CMainDialog window(rig.context);
+    rig.modal.expect([&](CDialog& dialog) {
+        for (auto _ : state)
+            rig.timers.fire(&dialog, 1);
+        dialog.EndDialog(IDOK);
+    });
+    window.DoModal();
+    state.SetLabel("1,000 alarms");
+}
+BENCHMARK(BM_ClockTick1000Alarms)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

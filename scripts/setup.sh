@@ -13,6 +13,8 @@ packages=(
     python3-dbusmock
     python3 tzdata
     gstreamer1.0-tools
+    desktop-file-utils appstream
+    x11-apps
 )
 
 missing=()

@@ -91,6 +91,7 @@ public:
     }
     pid_t pid() const { return m_pid; }
     void killNow() { kill(m_pid, SIGKILL); }
+    pid_t pid() const { return m_pid; }
     // The exit status as waitpid gives it.
     int wait()
     {

@@ -1,6 +1,7 @@
 // The main window: start-up, the labels, the list's order and texts, activate, remove, test,
 // the wake-up message, rotation, Options, the desktop's resizable window and closing.
 
+#include "core/RegFile.h"
 #include "testing/TestSupport.h"
 #include "testing/qt/GuiTestSupport.h"
 #include "ui/framework/Controls.h"
@@ -464,6 +465,8 @@ TEST_F(MainWindowTest, EscapeKeepsTheWindowAndClosingDestroysTheRecords)
 TEST_F(MainWindowTest, StaysUsableWithManyAlarmsLongTitlesAndOddScreens)
 {
     RegistryTransaction batch(device.registry());
+    // Another program's key below Quellor's, which the loader leaves alone.
+    app.storage().WriteAlarmString("Other", "title", "not an alarm");
     for (int i = 0; i < 1000; ++i)
         Store(i / 60 % 24, i % 60, i / 1440, static_cast<unsigned>(i % 128), i % 2 == 0,
               i % 100 == 0 ? std::string(10000, 'x') : "Alarm " + std::to_string(i));
@@ -481,6 +484,15 @@ TEST_F(MainWindowTest, StaysUsableWithManyAlarmsLongTitlesAndOddScreens)
             for (int i = 0; i < w.list().GetItemCount(); ++i)
                 widest = std::max(widest, w.list().GetItemTextWidth(i));
             EXPECT_GE(w.list().GetColumnWidth(), widest + w.list().WidthBesideText());
+            if (width == 240) {
+                // Looking writes nothing.
+                const std::string before = ExportRegistryFile(device.registry());
+                timers.advance(5000);
+                w.list().SetCurrentItem(10);
+                screen().setSize(width, height + 1);
+                screen().setSize(width, height);
+                EXPECT_EQ(ExportRegistryFile(device.registry()), before);
+            }
             w.list().SetCurrentItem(500);
             w.SendCommand(IDC_ACTIVATE);
             timers.advance(1002);

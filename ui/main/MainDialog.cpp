@@ -92,6 +92,12 @@ void CMainDialog::DeclareMessageMap(MessageMap& map)
                   })
         .onNotify(IDC_ALARM_LIST, Notification::DblClk, this, &CMainDialog::OnListDoubleClick)
         .onCommand(IDC_TEST, this, &CMainDialog::OnTest)
+        .onPaint([this](QPainter&) {
+            if (!m_painted) {
+                m_painted = true;
+                Diagnostic(QStringLiteral("shown"));
+            }
+        })
         // The home screen stays open on Escape; it closes through its window's close button.
         .onCommand(IDCANCEL, [] {});
 }

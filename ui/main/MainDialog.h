@@ -108,6 +108,7 @@ private:
     // While the stored alarms are listed, the list's change notices refresh nothing; the
     // window refreshes once when all are in.
     bool m_loading = false;
+    bool m_painted = false;
 };
 
 } // namespace quellor

@@ -1,0 +1,137 @@
+// From starting the program to its main window first painted, with 100 and with 1,000 stored
+// alarms, on an X server of its own (Xvfb); against a Qt program that shows a dialog with a list
+// of as many texts, measured in the same run. Each also reports its peak memory.
+
+#include "core/Storage.h"
+#include "platform/sim/SimDevice.h"
+#include "testing/ChildProcess.h"
+#include "testing/SpawnedProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdlib.h>
+
+using namespace quellor;
+using quellor::test::ChildProcess;
+using quellor::test::SpawnedProcess;
+
+namespace {
+
+// One X server for every benchmark of the run.
+class XServer {
+public:
+    XServer()
+    {
+        if (access("/usr/bin/Xvfb", X_OK) != 0)
+            return;
+        m_server = std::make_unique<SpawnedProcess>(
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                                     "1280x800x24", "-nolisten", "tcp"},
+            SpawnedProcess::Output::Pipe);
+        std::string number;
+        if (m_server->readLine(number, std::chrono::seconds(20)) && !number.empty())
+            m_display = ":" + number;
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    std::unique_ptr<SpawnedProcess> m_server;
+    std::string m_display;
+};
+
+XServer& Display()
+{
+    static XServer server;
+    return server;
+}
+
+// A simulated device folder with `count` stored alarms, two in three of them active.
+const std::string& DeviceWith(int count)
+{
+    static std::map<int, std::string> folders;
+    auto it = folders.find(count);
+    if (it != folders.end())
+        return it->second;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quellor-bench-XXXXXX").string();
+    std::string folder = mkdtemp(pattern.data());
+    std::ofstream(folder + "/clock") << "2026-12-16T06:00:00\n";
+    std::ofstream(folder + "/screen") << "1280x800\n";
+    SimDevice device(folder);
+    CStorage storage(device.registry(), device.clock());
+    RegistryTransaction batch(device.registry());
+    for (int i = 0; i < count; ++i) {
+        const std::string key = std::to_string((i * 613 % 86400) * 128 + (i % 128));
+        storage.WriteAlarmInt(key, "activated", i % 3 != 0);
+        storage.WriteAlarmString(key, "title", "Alarm " + std::to_string(i));
+    }
+    batch.commit();
+    return folders.emplace(count, folder).first->second;
+}
+
+// The peak resident memory of a running process, in megabytes.
+double PeakMegabytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the program, waits for its "shown" line and ends it; the time and peak memory of each
+// round go to the benchmark.
+void MeasureStart(benchmark::State& state, const std::vector<std::string>& argv,
+                  const std::string& shown)
+{
+    if (Display().display().empty()) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    setenv("DISPLAY", Display().display().c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    double peak = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ChildProcess program(argv, true);
+        if (!program.waitFor(shown, nullptr, 60000)) {
+            state.SkipWithError("the window was not shown");
+            break;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        peak = std::max(peak, PeakMegabytes(program.pid()));
+        program.killNow();
+        program.wait();
+    }
+    state.counters["peak_MB"] = peak;
+    unsetenv("DISPLAY");
+}
+
+void BM_MainWindowShown(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    setenv("QUELLOR_DEVICE", DeviceWith(count).c_str(), 1);
+    MeasureStart(state, {QUELLOR_BINARY}, "quellor: shown");
+    unsetenv("QUELLOR_DEVICE");
+}
+BENCHMARK(BM_MainWindowShown)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TrivialDialogShown(benchmark::State& state)
+{
+    MeasureStart(state, {QUELLOR_TRIVIAL_DIALOG, std::to_string(state.range(0))}, "shown");
+}
+BENCHMARK(BM_TrivialDialogShown)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
