@@ -8,6 +8,7 @@
 #include "platform/common/WakeUpMessage.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/instance/WakeUpServer.h"
+#include "resources/ResourceIds.h"
 #include "ui/framework/ModalRunner.h"
 #include "ui/framework/QtTimerDriver.h"
 #include "ui/framework/ResourceImages.h"
@@ -25,8 +26,7 @@ namespace quellor {
 
 namespace {
 
-// The program icon.
-constexpr int kProgramIcon = 128;
+Q_LOGGING_CATEGORY(lcEntry, "quellor.entry")
 
 // What a later start asks the running instance to do for this command line.
 WakeUpRequest RequestFor(const StartCommand& command)
@@ -48,23 +48,22 @@ bool HasDisplay()
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& commandLine,
+int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand& command,
                      SingleInstance* instance)
 {
-    const StartCommand command = ClassifyCommandLine(commandLine);
     CQuellorApp app(device);
     if (command.kind == StartCommand::Kind::Reinit) {
         // No window and no display needed: reschedule and end.
         QCoreApplication core(argc, argv);
         device.systemPower().requestFullOn();
-        app.StartUp(commandLine, nullptr);
+        app.StartUp(command, nullptr);
         return 0;
     }
     if (!HasDisplay()) {
         // Without a display the window cannot open; everything else of the start still
         // happens, and the user sees what is stored and scheduled.
         QCoreApplication core(argc, argv);
-        app.StartUp(commandLine, nullptr);
+        app.StartUp(command, nullptr);
         std::cout << "No display was found, so Quellor's window cannot open here. The alarms "
                      "are scheduled all the same:\n\n";
         return WriteStatus(device, false, std::cout, std::cerr) ? 0 : 1;
@@ -75,10 +74,10 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& 
     qSetMessagePattern(QStringLiteral("quellor: %{message}"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quellor"));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUELLOR_APP_ID));
-    QGuiApplication::setWindowIcon(LoadIcon(BuiltInResources(), kProgramIcon));
+    QGuiApplication::setWindowIcon(LoadIcon(BuiltInResources(), IDI_PROGRAM));
     device.systemPower().requestFullOn();
     const std::string socketPath = instance ? instance->socketPath() : std::string();
-    app.StartUp(commandLine, [&](CQuellorApp& theApp) {
+    app.StartUp(command, [&](CQuellorApp& theApp) {
         QtTimerDriver timers;
         ExecModalRunner modal;
         WindowContext context(theApp, timers, modal);
@@ -91,12 +90,11 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& 
                              [&dialog] { dialog.BringToFront(); });
             QObject::connect(server.get(), &WakeUpServer::wakeUpRequested, &dialog,
                              [&dialog](int parameter) { dialog.PostUserMessage(0, parameter); });
-            QObject::connect(server.get(), &WakeUpServer::refused, &dialog, [](const QString& why) {
-                std::cerr << "quellor: refused " << why.toStdString() << '\n';
-            });
+            QObject::connect(server.get(), &WakeUpServer::refused, &dialog,
+                             [](const QString& why) { qCWarning(lcEntry) << "refused" << why; });
             if (!server->listen())
-                std::cerr << "quellor: later starts cannot reach this window: "
-                          << server->errorString().toStdString() << '\n';
+                qCWarning(lcEntry)
+                    << "later starts cannot reach this window:" << server->errorString();
         }
         dialog.DoModal();
     });
@@ -107,13 +105,14 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& 
 
 int QuellorMain(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0].rfind("--", 0) == 0) {
         QCoreApplication core(argc, argv);
         return RunCommandLine(args, CreateDevice, std::cout, std::cerr);
     }
 
-    // The platform hands over one command line.
+    // The platform hands over one command line. It is read here once, and what it asks for is
+    // what the rest of the start is given.
     std::string commandLine;
     for (const std::string& a : args)
         commandLine += (commandLine.empty() ? "" : " ") + a;
@@ -123,8 +122,9 @@ int QuellorMain(int argc, char** argv)
     const std::string runtime = device->runtimeFolder();
     std::unique_ptr<SingleInstance> instance;
     if (runtime.empty()) {
-        std::cerr << "quellor: no private runtime folder could be made; starting without the "
-                     "single-instance check\n";
+        qCWarning(lcEntry,
+                  "no private runtime folder could be made; starting without the single-instance "
+                  "check");
     } else {
         instance = std::make_unique<SingleInstance>(runtime, device->shell().executablePath());
         if (!instance->tryLock()) {
@@ -137,10 +137,10 @@ int QuellorMain(int argc, char** argv)
             if (result == ForwardResult::Sent)
                 return -1;
             if (result == ForwardResult::GaveUp)
-                std::cerr << "quellor: the running instance does not answer; starting anyway\n";
+                qCWarning(lcEntry, "the running instance does not answer; starting anyway");
         }
     }
-    return RunFirstInstance(argc, argv, *device, commandLine, instance.get());
+    return RunFirstInstance(argc, argv, *device, command, instance.get());
 }
 
 } // namespace quellor

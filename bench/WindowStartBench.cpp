@@ -4,21 +4,22 @@
 
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/ChildProcess.h"
-#include "testing/SpawnedProcess.h"
+#include "testing/qt/ProcessLines.h"
+#include "testing/qt/QtTestApp.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QProcess>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <stdlib.h>
 
 using namespace quellor;
-using quellor::test::ChildProcess;
-using quellor::test::SpawnedProcess;
+using quellor::test::ReadLine;
+using quellor::test::WaitForLine;
 
 namespace {
 
@@ -29,18 +30,21 @@ public:
     {
         if (access("/usr/bin/Xvfb", X_OK) != 0)
             return;
-        m_server = std::make_unique<SpawnedProcess>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
-                                     "1280x800x24", "-nolisten", "tcp"},
-            SpawnedProcess::Output::Pipe);
+        m_server.start(QStringLiteral("/usr/bin/Xvfb"),
+                       {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
         std::string number;
-        if (m_server->readLine(number, std::chrono::seconds(20)) && !number.empty())
+        if (ReadLine(m_server, number, 20000) && !number.empty())
             m_display = ":" + number;
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        m_server.waitForFinished();
     }
     const std::string& display() const { return m_display; }
 
 private:
-    std::unique_ptr<SpawnedProcess> m_server;
+    QProcess m_server;
     std::string m_display;
 };
 
@@ -88,9 +92,10 @@ double PeakMegabytes(pid_t pid)
 
 // Starts the program, waits for its "shown" line and ends it; the time and peak memory of each
 // round go to the benchmark.
-void MeasureStart(benchmark::State& state, const std::vector<std::string>& argv,
+void MeasureStart(benchmark::State& state, const QString& program, const QStringList& arguments,
                   const std::string& shown)
 {
+    test::EnsureQtApplication();
     if (Display().display().empty()) {
         state.SkipWithError("Xvfb could not be started");
         return;
@@ -99,17 +104,19 @@ void MeasureStart(benchmark::State& state, const std::vector<std::string>& argv,
     unsetenv("QT_QPA_PLATFORM");
     double peak = 0;
     for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
         const auto start = std::chrono::steady_clock::now();
-        ChildProcess program(argv, true);
-        if (!program.waitFor(shown, nullptr, 60000)) {
+        process.start(program, arguments);
+        if (!WaitForLine(process, shown, nullptr, 60000)) {
             state.SkipWithError("the window was not shown");
             break;
         }
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        peak = std::max(peak, PeakMegabytes(program.pid()));
-        program.killNow();
-        program.wait();
+        peak = std::max(peak, PeakMegabytes(static_cast<pid_t>(process.processId())));
+        process.kill();
+        process.waitForFinished();
     }
     state.counters["peak_MB"] = peak;
     unsetenv("DISPLAY");
@@ -119,14 +126,15 @@ void BM_MainWindowShown(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     setenv("QUELLOR_DEVICE", DeviceWith(count).c_str(), 1);
-    MeasureStart(state, {QUELLOR_BINARY}, "quellor: shown");
+    MeasureStart(state, QStringLiteral(QUELLOR_BINARY), {}, "quellor: shown");
     unsetenv("QUELLOR_DEVICE");
 }
 BENCHMARK(BM_MainWindowShown)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TrivialDialogShown(benchmark::State& state)
 {
-    MeasureStart(state, {QUELLOR_TRIVIAL_DIALOG, std::to_string(state.range(0))}, "shown");
+    MeasureStart(state, QStringLiteral(QUELLOR_TRIVIAL_DIALOG), {QString::number(state.range(0))},
+                 "shown");
 }
 BENCHMARK(BM_TrivialDialogShown)
     ->Arg(100)

@@ -4,11 +4,12 @@
 
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/ChildProcess.h"
-#include "testing/SpawnedProcess.h"
 #include "testing/TestSupport.h"
+#include "testing/qt/ProcessLines.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -18,9 +19,9 @@
 #include <thread>
 
 using namespace quellor;
-using quellor::test::ChildProcess;
-using quellor::test::SpawnedProcess;
+using quellor::test::ReadLine;
 using quellor::test::TempDir;
+using quellor::test::WaitForLine;
 
 namespace {
 
@@ -155,11 +156,11 @@ TEST(WindowOnXvfbTest, TheMainWindowShowsTheStoredAlarms)
         batch.commit();
     }
 
-    SpawnedProcess server(
-        {"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-        SpawnedProcess::Output::Pipe);
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/Xvfb"),
+                 {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     std::string number;
-    if (!server.readLine(number, std::chrono::seconds(20)) || number.empty())
+    if (!ReadLine(server, number, 20000) || number.empty())
         GTEST_SKIP() << "Xvfb did not start";
     const std::string display = ":" + number;
 
@@ -168,9 +169,11 @@ TEST(WindowOnXvfbTest, TheMainWindowShowsTheStoredAlarms)
     setenv("TZ", "Europe/Berlin", 1);
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("WAYLAND_DISPLAY");
-    ChildProcess program({QUELLOR_BINARY}, true);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(QUELLOR_BINARY), {});
     std::string seen;
-    ASSERT_TRUE(program.waitFor("quellor: ready", &seen, 30000)) << seen;
+    ASSERT_TRUE(WaitForLine(program, "quellor: ready", &seen)) << seen;
 
     // The window is mapped and painted a moment after it is ready; its dump is taken until it
     // shows every lamp, for at most ten seconds.
@@ -194,8 +197,10 @@ TEST(WindowOnXvfbTest, TheMainWindowShowsTheStoredAlarms)
               std::string::npos)
         << "the window carries the program's icon";
 
-    program.killNow();
-    program.wait();
+    program.kill();
+    program.waitForFinished();
+    server.terminate();
+    server.waitForFinished();
     unsetenv("DISPLAY");
     unsetenv("QUELLOR_DEVICE");
 }

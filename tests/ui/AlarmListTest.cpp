@@ -1,10 +1,11 @@
 // The alarm list: the shortening rule, and the rows as they are drawn.
 
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "testing/qt/GuiTestSupport.h"
 #include "ui/main/AlarmListCtrl.h"
 #include "ui/main/AlarmRowDelegate.h"
 #include "ui/main/MainDialog.h"
-#include "ui/main/MainDialogIds.h"
 #include "ui/main/ShortenedText.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QTreeWidget>
 
 using namespace quellor;
-using namespace quellor::main_dialog_ids;
 
 namespace {
 
@@ -78,7 +78,7 @@ protected:
         device.simClock().set(MakeTimePoint(2026, 12, 16, 6, 0, 0));
         for (int hour : {7, 8, 9}) {
             CAlarm alarm(device.clock().now());
-            alarm.SetTimeOnDate({2026, 12, 16}, hour * 3600);
+            alarm.setTimeOnDate({2026, 12, 16}, hour * 3600);
             alarm.SetTitle("Alarm " + std::to_string(hour));
             app.storage().SaveAlarm(alarm);
         }

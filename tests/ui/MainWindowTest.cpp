@@ -2,13 +2,13 @@
 // the wake-up message, rotation, Options, the desktop's resizable window and closing.
 
 #include "core/RegFile.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "testing/TestSupport.h"
 #include "testing/qt/GuiTestSupport.h"
 #include "ui/framework/Controls.h"
 #include "ui/main/AlarmItemText.h"
 #include "ui/main/MainDialog.h"
-#include "ui/main/MainDialogIds.h"
-#include "ui/main/OptionsDialogIds.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,7 +20,6 @@
 #include <fstream>
 
 using namespace quellor;
-using namespace quellor::main_dialog_ids;
 using quellor::test::Local;
 
 namespace {
@@ -37,7 +36,7 @@ protected:
                       const std::string& title = "")
     {
         CAlarm alarm(device.clock().now());
-        alarm.SetTimeOnDate({2026, 12, 16}, hour * 3600 + minute * 60 + second);
+        alarm.setTimeOnDate({2026, 12, 16}, hour * 3600 + minute * 60 + second);
         alarm.SetWeekDays(static_cast<std::uint8_t>(days));
         alarm.SetActivated(active ? 1 : 0);
         alarm.SetTitle(title);
@@ -146,14 +145,15 @@ TEST_F(MainWindowTest, TheClockChangesAtTheTurnOfEachSecond)
         device.simClock().set(Local(2026, 12, 16, 6, 0, 0));
         device.simClock().setMillisecond(millisecond);
         Run([&](CMainDialog& w) {
-            EXPECT_EQ(timers.period(static_cast<CDialog*>(&w), kClockTimer), period) << millisecond;
+            EXPECT_EQ(timers.period(static_cast<CDialog*>(&w), CMainDialog::kClockTimer), period)
+                << millisecond;
             EXPECT_EQ(Text(w, IDC_CLOCK), "6:00:00 AM");
             // The tick comes: the clock has moved on to the next second.
             device.simClock().set(Local(2026, 12, 16, 6, 0, 1));
             device.simClock().setMillisecond(2);
             timers.advance(period);
             EXPECT_EQ(Text(w, IDC_CLOCK), "6:00:01 AM");
-            EXPECT_EQ(timers.period(static_cast<CDialog*>(&w), kClockTimer), 1000);
+            EXPECT_EQ(timers.period(static_cast<CDialog*>(&w), CMainDialog::kClockTimer), 1000);
         });
     }
 }
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, ItemsShowTimeTitleAndDayTags)
     for (const Case& c : cases) {
         device.simLocale().data().timeFormat = c.timeFormat;
         CAlarm alarm(device.clock().now());
-        alarm.SetTimeOnDate({2026, 12, 16}, c.hour * 3600 + c.minute * 60);
+        alarm.setTimeOnDate({2026, 12, 16}, c.hour * 3600 + c.minute * 60);
         alarm.SetTitle(c.title);
         alarm.SetWeekDays(static_cast<std::uint8_t>(c.days));
         EXPECT_EQ(AlarmItemText(alarm, device.locale(), c.language), c.text);
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, RemoveMovesTheCurrentItem)
             EXPECT_EQ(w.list().GetCurrentItem(), c.current) << c.removed;
             EXPECT_EQ(w.list().GetItemText(c.current), next);
             EXPECT_EQ(Enabled(w, IDC_REMOVE), c.current >= 0);
-            EXPECT_EQ(w.alarms().GetCount(), static_cast<std::size_t>(c.count - 1));
+            EXPECT_EQ(w.alarms().count(), static_cast<std::size_t>(c.count - 1));
         });
         EXPECT_FALSE(app.storage().registry().keyExists(
             RegistryHive::CurrentUser, "Software\\Brackwell\\Quellor\\" + keys[c.removed]));
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, DoubleClickRunsTheStoredAction)
 TEST_F(MainWindowTest, TheTestButtonRingsAndChangesNothing)
 {
     const std::string key = Store(7, 30, 0, 0, true, "Work");
-    app.RescheduleAll();
+    app.rescheduleAll();
     const auto before = device.simNotifications().all().size();
     Run([&](CMainDialog& w) {
         w.SendCommand(IDC_TEST);
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, AWakeUpRingsAndRearmsTheAlarm)
 {
     const std::string once = Store(5, 0, 0, 0, true, "Once");
     const std::string weekly = Store(7, 30, 0, kMondayToFriday, true, "Work");
-    app.RescheduleAll();
+    app.rescheduleAll();
     Run([&](CMainDialog& w) {
         // A key of no alarm, and a plain reschedule, ring nothing.
         w.PostUserMessage(0, 128);
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, AStartByAKeyNumberRingsThatAlarm)
         app.storage().registry().deleteKey(RegistryHive::CurrentUser, "Software");
         const std::string midnight = Store(0, 0, 0, 0, true);
         ASSERT_EQ(midnight, "0");
-        app.StartUp(c.commandLine, [&](CQuellorApp&) {
+        app.StartUp(ClassifyCommandLine(c.commandLine), [&](CQuellorApp&) {
             Run([&](CMainDialog&) { QCoreApplication::processEvents(); });
         });
         EXPECT_EQ(Stored(midnight, "activated"), c.rings ? 0 : 1) << c.commandLine;
@@ -352,11 +352,11 @@ TEST_F(MainWindowTest, OptionsOkRelabelsAndRebuildsTheListAtOnce)
     Store(7, 30, 0, kMondayToFriday, true, "Work");
     Run([&](CMainDialog& w) {
         modal.expect([](CDialog& options) {
-            auto* languages = options.GetDlgItemAs<QComboBox>(options_dialog_ids::IDC_LANGUAGE);
+            auto* languages = options.GetDlgItemAs<QComboBox>(IDC_LANGUAGE);
             languages->setCurrentIndex(languages->findText("deutsch"));
-            auto* colours = options.GetDlgItemAs<QComboBox>(options_dialog_ids::IDC_COLOR);
+            auto* colours = options.GetDlgItemAs<QComboBox>(IDC_COLOR);
             colours->setCurrentIndex(7); // White
-            options.SendNotification(options_dialog_ids::IDC_COLOR, Notification::SelChange);
+            options.SendNotification(IDC_COLOR, Notification::SelChange);
             options.SendCommand(IDOK);
         });
         w.SendCommand(IDC_OPTIONS);
@@ -371,9 +371,9 @@ TEST_F(MainWindowTest, OptionsOkRelabelsAndRebuildsTheListAtOnce)
 
         // Cancel changes nothing.
         modal.expect([](CDialog& options) {
-            auto* colours = options.GetDlgItemAs<QComboBox>(options_dialog_ids::IDC_COLOR);
+            auto* colours = options.GetDlgItemAs<QComboBox>(IDC_COLOR);
             colours->setCurrentIndex(6); // Black
-            options.SendNotification(options_dialog_ids::IDC_COLOR, Notification::SelChange);
+            options.SendNotification(IDC_COLOR, Notification::SelChange);
             options.SendCommand(IDCANCEL);
         });
         w.SendCommand(IDC_OPTIONS);
@@ -454,8 +454,8 @@ TEST_F(MainWindowTest, EscapeKeepsTheWindowAndClosingDestroysTheRecords)
         EXPECT_FALSE(d.IsEnded());
         d.close();
         EXPECT_TRUE(d.IsEnded());
-        EXPECT_FALSE(d.IsTimerRunning(kClockTimer));
-        EXPECT_EQ(window.alarms().GetCount(), 0u);
+        EXPECT_FALSE(d.IsTimerRunning(CMainDialog::kClockTimer));
+        EXPECT_EQ(window.alarms().count(), 0u);
         EXPECT_EQ(window.list().GetItemCount(), 0);
     });
     EXPECT_EQ(window.DoModal(), IDCANCEL);
@@ -475,7 +475,7 @@ TEST_F(MainWindowTest, StaysUsableWithManyAlarmsLongTitlesAndOddScreens)
         screen().setSize(width, height);
         Run([&](CMainDialog& w) {
             EXPECT_EQ(w.list().GetItemCount(), 1000);
-            EXPECT_EQ(w.alarms().GetCount(), 1000u);
+            EXPECT_EQ(w.alarms().count(), 1000u);
             for (QWidget* control : w.controls())
                 EXPECT_TRUE(w.rect().contains(control->geometry()))
                     << width << " " << ControlId(control).value_or(0);

@@ -2,8 +2,9 @@
 // colour with its preview, OK and Cancel, and the About box.
 
 #include "ui/main/OptionsDialog.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "testing/qt/GuiTestSupport.h"
-#include "ui/main/OptionsDialogIds.h"
 #include "ui/theme/Colours.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,6 @@
 #include <QTest>
 
 using namespace quellor;
-using namespace quellor::options_dialog_ids;
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "core/Localization.h"
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/editor/EditorTemplates.h"
 #include "ui/framework/Controls.h"
@@ -55,87 +57,94 @@ QFont Serif(const CDialog& d, int points, bool bold = false)
 
 void FillRingingWindow(CDialog& d, int language)
 {
-    Labels(d, language, {{IDOK, 147}, {1030, 161}, {1023, 146}});
-    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    Labels(d, language,
+           {{IDOK, IDS_END_ALARM},
+            {IDC_RING_VIBRATION, IDS_VIBRATE},
+            {IDC_SNOOZE_HINT, IDS_TAP_TO_SNOOZE}});
+    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("07:30:00"));
-    auto* title = d.GetDlgItemAs<QLabel>(1019);
+    auto* title = d.GetDlgItemAs<QLabel>(IDC_ALARM_TITLE);
     title->setFont(Serif(d, 20, true));
     title->setText(QStringLiteral("Work"));
-    auto* message = d.GetDlgItemAs<QLabel>(1018);
+    auto* message = d.GetDlgItemAs<QLabel>(IDC_ALARM_MESSAGE);
     message->setFont(Serif(d, 16));
     message->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QSlider>(1037)->setValue(60);
-    d.GetDlgItemAs<QAbstractButton>(1030)->setChecked(true);
+    d.GetDlgItemAs<QSlider>(IDC_RING_VOLUME)->setValue(60);
+    d.GetDlgItemAs<QAbstractButton>(IDC_RING_VIBRATION)->setChecked(true);
 }
 
 void FillEditor(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1025, 155},
-            {1026, 156},
-            {1021, 138},
-            {1023, 157},
-            {1014, 158},
-            {1015, 159},
-            {1016, 160},
-            {1019, 168},
-            {1011, 161},
-            {IDOK, 162},
-            {IDCANCEL, 163},
-            {1030, 181},
-            {1032, 182},
-            {1037, 183},
-            {1038, 184},
-            {1039, 185},
-            {1040, 186},
-            {1042, 187}});
-    auto* mode = d.GetDlgItemAs<QLabel>(1021);
+           {{IDC_TITLE_LABEL, IDS_TITLE},
+            {IDC_MESSAGE_LABEL, IDS_MESSAGE},
+            {IDC_TIME_MODE, IDS_TIME},
+            {IDC_SNOOZE_LABEL, IDS_SNOOZE},
+            {IDC_ADD_SOUND, IDS_ADD},
+            {IDC_REMOVE_SOUND, IDS_REMOVE},
+            {IDC_RANDOM, IDS_RANDOM_ORDER},
+            {IDC_FORCE_VOLUME, IDS_FORCE_VOLUME},
+            {IDC_VIBRATE, IDS_VIBRATE},
+            {IDOK, IDS_OK},
+            {IDCANCEL, IDS_CANCEL},
+            {IDC_MONDAY, IDS_MONDAY},
+            {IDC_TUESDAY, IDS_TUESDAY},
+            {IDC_WEDNESDAY, IDS_WEDNESDAY},
+            {IDC_THURSDAY, IDS_THURSDAY},
+            {IDC_FRIDAY, IDS_FRIDAY},
+            {IDC_SATURDAY, IDS_SATURDAY},
+            {IDC_SUNDAY, IDS_SUNDAY}});
+    auto* mode = d.GetDlgItemAs<QLabel>(IDC_TIME_MODE);
     QFont underlined = mode->font();
     underlined.setUnderline(true);
     mode->setFont(underlined);
-    d.GetDlgItemAs<QLineEdit>(1005)->setText(QStringLiteral("Work"));
-    d.GetDlgItemAs<QLineEdit>(1006)->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QLineEdit>(1006)->setCursorPosition(0);
-    d.GetDlgItemAs<QDateTimeEdit>(1007)->setTime(QTime(7, 30));
-    d.GetDlgItemAs<QLineEdit>(1010)->setText(QStringLiteral("180"));
-    d.GetDlgItemAs<QLineEdit>(1045)->setText(QStringLiteral("5"));
-    for (int id : {1030, 1032, 1037, 1038, 1039, 1011, 1016})
+    d.GetDlgItemAs<QLineEdit>(IDC_TITLE)->setText(QStringLiteral("Work"));
+    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)
+        ->setText(QStringLiteral("The early train leaves at 8:05."));
+    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)->setCursorPosition(0);
+    d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->setTime(QTime(7, 30));
+    d.GetDlgItemAs<QLineEdit>(IDC_SNOOZE)->setText(QStringLiteral("180"));
+    d.GetDlgItemAs<QLineEdit>(IDC_QUIZ)->setText(QStringLiteral("5"));
+    for (int id : {IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_VIBRATE,
+                   IDC_RANDOM})
         d.GetDlgItemAs<QAbstractButton>(id)->setChecked(true);
-    auto* playlist = d.GetDlgItemAs<QListWidget>(1013);
+    auto* playlist = d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST);
     playlist->addItems({QStringLiteral("wake.mp3"), QStringLiteral("birds.wav")});
     playlist->setCurrentRow(0);
-    d.GetDlgItem(1017)->setEnabled(false);
-    d.GetDlgItem(1029)->hide(); // force volume is off
+    d.GetDlgItem(IDC_MOVE_UP)->setEnabled(false);
+    d.GetDlgItem(IDC_VOLUME)->hide(); // force volume is off
 }
 
 void FillQuiz(CDialog& d, int)
 {
-    auto* problem = d.GetDlgItemAs<QLabel>(1049);
+    auto* problem = d.GetDlgItemAs<QLabel>(IDC_PROBLEM);
     problem->setFont(Serif(d, 15));
     problem->setText(QStringLiteral("12 - 3 * 4"));
 }
 
 void FillConfirmation(CDialog& d, int language)
 {
-    Labels(d, language, {{1024, 148}, {IDOK, 153}, {IDCANCEL, 154}});
-    d.SetDlgItemText(1009, QStringLiteral("4"));
+    Labels(d, language,
+           {{IDC_CLOSE_QUESTION, IDS_CLOSE_ALARM}, {IDOK, IDS_YES}, {IDCANCEL, IDS_NO}});
+    d.SetDlgItemText(IDC_CLOSE_COUNTDOWN, QStringLiteral("4"));
 }
 
 void FillFilePicker(CDialog& d, int language)
 {
-    static_cast<CTitledDialog&>(d).m_title = Text(192, language);
-    auto* tree = d.GetDlgItemAs<QTreeWidget>(1067);
+    static_cast<CTitledDialog&>(d).m_title = Text(IDS_FILE_OPEN, language);
+    auto* tree = d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE);
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("/")});
     for (const char* folder : {"home", "media", "usr"})
         new QTreeWidgetItem(root, {folder});
     root->setExpanded(true);
-    auto* filters = d.GetDlgItemAs<QComboBox>(1071);
+    auto* filters = d.GetDlgItemAs<QComboBox>(IDC_FILTER);
     filters->addItems(
         {QStringLiteral("MP3, WAV, WinMedia, Midi Files (*.mp3, *.wav, *.wma, *.wmv, *.mid)"),
          QStringLiteral("All Files (*.*)")});
-    auto* files = d.GetDlgItemAs<QTreeWidget>(1068);
-    files->setHeaderLabels({Text(189, language), Text(190, language), Text(191, language)});
+    auto* files = d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
+    files->setHeaderLabels({Text(IDS_COLUMN_NAME, language), Text(IDS_COLUMN_SIZE, language),
+                            Text(IDS_COLUMN_DATE, language)});
     files->header()->resizeSection(0, static_cast<int>(120 * d.dialogScale() / 1.0));
     for (auto [name, size] : {std::pair{"birds.wav", "312K"}, std::pair{"wake.mp3", "4M"}}) {
         auto* item = new QTreeWidgetItem(files, {name, size, QStringLiteral("12.10.2025")});
@@ -163,7 +172,7 @@ std::unique_ptr<CDialog> MainWindowWith(WindowContext& c, const std::vector<Samp
     RegistryTransaction batch(c.device().registry());
     for (const SampleAlarm& sample : alarms) {
         CAlarm alarm(now);
-        alarm.SetTimeOnDate({today.year, today.month, today.day}, sample.secondsOfDay);
+        alarm.setTimeOnDate({today.year, today.month, today.day}, sample.secondsOfDay);
         alarm.SetWeekDays(static_cast<std::uint8_t>(sample.days));
         alarm.SetTitle(sample.title);
         alarm.SetActivated(sample.active ? 1 : 0);
@@ -241,14 +250,15 @@ std::vector<PictureSubject> PictureSubjects()
             FillQuiz),
         Subject(
             "close-confirmation",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(148, c); },
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_CONFIRM_CLOSE, c); },
             FillConfirmation),
         Subject(
             "editor",
             [](WindowContext& c) { return std::make_unique<CPreviewDialog>(kEditorTemplates, c); },
             FillEditor),
         Subject(
-            "file-picker", [](WindowContext& c) { return std::make_unique<CTitledDialog>(205, c); },
+            "file-picker",
+            [](WindowContext& c) { return std::make_unique<CTitledDialog>(IDD_FILE_OPEN, c); },
             FillFilePicker),
         Subject("about", [](WindowContext& c) { return std::make_unique<CAboutDialog>(c); }),
     };

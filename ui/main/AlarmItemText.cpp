@@ -2,13 +2,12 @@
 
 #include "core/Alarm.h"
 #include "core/Localization.h"
-#include "ui/main/MainDialogIds.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 
 #include <stdexcept>
 
 namespace quellor {
-
-using namespace main_dialog_ids;
 
 namespace {
 
@@ -42,8 +41,8 @@ QString AlarmItemText(const CAlarm& alarm, const ILocale& locale, int languageOf
         text += QStringLiteral(" - ");
         for (int day = 0; day < 7; ++day) {
             if (days & (1u << day))
-                text += QStringLiteral(" [") +
-                        LocalizedText(IDS_MONDAY_SHORT + day, languageOffset) + QStringLiteral("]");
+                text += QStringLiteral(" [") + LocalizedText(IDS_MONDAY + day, languageOffset) +
+                        QStringLiteral("]");
         }
     }
     return text;

@@ -2,12 +2,13 @@
 
 #include "core/Localization.h"
 #include "core/StartCommand.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "ui/framework/MessageBox.h"
 #include "ui/framework/Relayout.h"
 #include "ui/framework/ResourceImages.h"
 #include "ui/main/AlarmItemText.h"
 #include "ui/main/AlarmRowDelegate.h"
-#include "ui/main/MainDialogIds.h"
 #include "ui/main/MainWindowTemplates.h"
 #include "ui/main/OptionsDialog.h"
 #include "ui/ringing/AlarmDialog.h"
@@ -22,8 +23,6 @@
 #include <stdexcept>
 
 namespace quellor {
-
-using namespace main_dialog_ids;
 
 namespace {
 
@@ -137,7 +136,7 @@ bool CMainDialog::OnInitDialog()
     LoadAlarmItems();
 
     // A start by an alarm's wake-up rings that alarm once the window runs.
-    const StartCommand command = ClassifyCommandLine(context().app().commandLine());
+    const StartCommand& command = context().app().startCommand();
     if (command.kind == StartCommand::Kind::Alarm)
         PostUserMessage(0, command.keyNumber);
     QMetaObject::invokeMethod(
@@ -152,14 +151,14 @@ void CMainDialog::ActivateAlarm(CAlarm& alarm)
 {
     alarm.SetActivated(1);
     context().app().storage().SaveAlarm(alarm);
-    context().app().RescheduleAll();
+    context().app().rescheduleAll();
 }
 
 void CMainDialog::DeactivateAlarm(CAlarm& alarm)
 {
     alarm.SetActivated(0);
     context().app().storage().SaveAlarm(alarm);
-    context().app().RescheduleAll();
+    context().app().rescheduleAll();
 }
 
 void CMainDialog::ForgetAlarm(CAlarm& alarm)
@@ -263,8 +262,8 @@ void CMainDialog::UpdateClock()
 
     bool found = false;
     TimeSpan next = 0;
-    for (std::size_t i = 0; i < m_alarms.GetCount(); ++i) {
-        CAlarm* alarm = m_alarms.GetAt(i);
+    for (std::size_t i = 0; i < m_alarms.count(); ++i) {
+        CAlarm* alarm = m_alarms.at(i);
         if (!alarm->IsActivated())
             continue;
         TimeSpan remaining = 0;
@@ -328,7 +327,7 @@ void CMainDialog::OnRemove()
         return;
     ForgetAlarm(*alarm);
     m_list.DeleteItem(index);
-    m_alarms.RemoveAt(m_alarms.IndexOf(alarm));
+    m_alarms.removeAt(m_alarms.indexOf(alarm));
     const int count = m_list.GetItemCount();
     if (count > 0)
         m_list.SetCurrentItem(index < count ? index : index - 1);
@@ -347,7 +346,7 @@ void CMainDialog::OnTest()
 void CMainDialog::OnAlarmDue(std::intptr_t, std::intptr_t lParam)
 {
     if (lParam == -1) {
-        context().app().RescheduleAll();
+        context().app().rescheduleAll();
         Diagnostic(QStringLiteral("wake-up: reschedule"));
         return;
     }
@@ -431,7 +430,7 @@ void CMainDialog::OnClose()
 {
     KillTimer(kClockTimer);
     m_list.DeleteAllItems();
-    m_alarms.RemoveAll();
+    m_alarms.removeAll();
     EndDialog(IDCANCEL);
 }
 
@@ -440,7 +439,7 @@ void CMainDialog::OnClose()
 void CMainDialog::ReloadAlarms()
 {
     m_list.DeleteAllItems();
-    m_alarms.RemoveAll();
+    m_alarms.removeAll();
     LoadAlarmItems();
 }
 
@@ -448,7 +447,7 @@ void CMainDialog::LoadAlarmItems()
 {
     m_loading = true;
     context().app().storage().LoadAlarms([this](std::unique_ptr<CAlarm> alarm) {
-        InsertAlarmItem(*m_alarms.Add(std::move(alarm)));
+        InsertAlarmItem(*m_alarms.add(std::move(alarm)));
     });
     m_loading = false;
     RefreshControls();

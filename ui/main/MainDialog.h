@@ -29,6 +29,9 @@ class CAlarm;
 class CMainDialog : public CDialog {
     Q_OBJECT
 public:
+    // The window's one timer: the clock and the next-alarm label.
+    static constexpr int kClockTimer = 1;
+
     explicit CMainDialog(WindowContext& context, QWidget* parent = nullptr);
     ~CMainDialog() override;
 

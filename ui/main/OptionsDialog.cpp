@@ -2,14 +2,13 @@
 
 #include "core/Localization.h"
 #include "core/Storage.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "ui/main/AboutDialog.h"
 #include "ui/main/AlarmItemText.h"
-#include "ui/main/OptionsDialogIds.h"
 #include "ui/theme/Colours.h"
 
 namespace quellor {
-
-using namespace options_dialog_ids;
 
 const std::array<COptionsDialog::ColourPreset, 9> COptionsDialog::kColourPresets = {{
     {IDS_CUSTOM, -1},
