@@ -466,7 +466,7 @@ TEST_F(MainWindowTest, StaysUsableWithManyAlarmsLongTitlesAndOddScreens)
 {
     RegistryTransaction batch(device.registry());
     // Another program's key below Quellor's, which the loader leaves alone.
-    app.storage().WriteAlarmString("Other", "title", "not an alarm");
+    app.storage().WriteAlarmString("99999999999", "title", "not an alarm");
     for (int i = 0; i < 1000; ++i)
         Store(i / 60 % 24, i % 60, i / 1440, static_cast<unsigned>(i % 128), i % 2 == 0,
               i % 100 == 0 ? std::string(10000, 'x') : "Alarm " + std::to_string(i));
