@@ -70,8 +70,7 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand&
     }
     QApplication gui(argc, argv);
     // The main window tells a terminal what it does with wake-ups.
-    QLoggingCategory::setFilterRules(QStringLiteral("quellor.main.info=true"));
-    qSetMessagePattern(QStringLiteral("quellor: %{message}"));
+    QLoggingCategory::setFilterRules(QStringLiteral("quellor.info=true"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quellor"));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUELLOR_APP_ID));
     QGuiApplication::setWindowIcon(LoadIcon(BuiltInResources(), IDI_PROGRAM));

@@ -11,6 +11,7 @@
 #include "ui/framework/Relayout.h"
 #include "ui/framework/WindowContext.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/NextAlarm.h"
 
 #include <QApplication>
 
@@ -105,6 +106,26 @@ void BM_ClockTick1000Alarms(benchmark::State& state)
     state.SetLabel("1,000 alarms");
 }
 BENCHMARK(BM_ClockTick1000Alarms)->Unit(benchmark::kMicrosecond);
+
+// The search alone, second after second: the nearest remaining time over the same 1,000
+// alarms.
+void BM_NextAlarmSearch1000Alarms(benchmark::State& state)
+{
+    TimePoint now = MakeTimePoint(2026, 12, 16, 6, 0, 0);
+    CAlarmList alarms;
+    for (int i = 0; i < 1000; ++i) {
+        auto alarm = std::make_unique<CAlarm>(now);
+        alarm->setTimeOnDate({2026, 12, 16}, i * 613 % 86400);
+        alarm->SetWeekDays(static_cast<std::uint8_t>(i % 128));
+        alarm->SetActivated(i % 3 != 0);
+        alarms.add(std::move(alarm));
+    }
+    NextAlarmSearch search;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.Nearest(alarms, ++now));
+    state.SetLabel("1,000 alarms");
+}
+BENCHMARK(BM_NextAlarmSearch1000Alarms)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -14,7 +14,7 @@ packages=(
     python3 tzdata
     gstreamer1.0-tools
     desktop-file-utils appstream
-    x11-apps
+    x11-apps x11-utils
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "ui/main/AlarmItemText.h"
 #include "ui/main/AlarmRowDelegate.h"
 #include "ui/main/MainWindowTemplates.h"
+#include "ui/main/NextAlarm.h"
 #include "ui/main/OptionsDialog.h"
 #include "ui/ringing/AlarmDialog.h"
 #include "ui/theme/Colours.h"
@@ -33,8 +34,9 @@ constexpr std::size_t kClockBuffer = 60;
 constexpr int kTickMarginMs = 2;
 
 // What the window does with the wake-ups it gets, for whoever started the program from a
-// terminal and for the tests that start it. Off unless the program entry switches it on.
-Q_LOGGING_CATEGORY(lcMainWindow, "quellor.main", QtWarningMsg)
+// terminal and for the tests that start it ("quellor: ready"). Off unless the program entry
+// switches it on.
+Q_LOGGING_CATEGORY(lcMainWindow, "quellor", QtWarningMsg)
 
 void Diagnostic(const QString& line)
 {
@@ -260,32 +262,14 @@ void CMainDialog::UpdateClock()
     }
     SetDlgItemText(IDC_CLOCK, QString::fromStdString(clock));
 
-    bool found = false;
-    TimeSpan next = 0;
-    for (std::size_t i = 0; i < m_alarms.count(); ++i) {
-        CAlarm* alarm = m_alarms.at(i);
-        if (!alarm->IsActivated())
-            continue;
-        TimeSpan remaining = 0;
-        try {
-            remaining = alarm->GetRemainingTime(now);
-        } catch (const std::exception&) {
-            continue; // a time the runtime library cannot break down rings never
-        }
-        // At the very second it rings an alarm is no longer ahead.
-        if (remaining == 0)
-            continue;
-        if (!found || remaining < next)
-            next = remaining;
-        found = true;
-    }
+    const std::optional<TimeSpan> next = m_nextAlarm.Nearest(m_alarms, now);
     const int language = context().languageOffset();
     QString text;
-    if (found) {
+    if (next) {
         text = LocalizedText(IDS_NEXT_ALARM, language);
         const qsizetype at = text.indexOf(QStringLiteral("%s"));
         if (at >= 0)
-            text.replace(at, 2, QString::fromStdString(FormatRemainingTime(next)));
+            text.replace(at, 2, QString::fromStdString(FormatRemainingTime(*next)));
     } else {
         text = LocalizedText(IDS_NO_ACTIVE_ALARM, language);
     }
@@ -346,6 +330,8 @@ void CMainDialog::OnTest()
 void CMainDialog::OnAlarmDue(std::intptr_t, std::intptr_t lParam)
 {
     if (lParam == -1) {
+        // The clock or the time zone changed: every ringing moment is worked out anew.
+        m_nextAlarm.Forget();
         context().app().rescheduleAll();
         Diagnostic(QStringLiteral("wake-up: reschedule"));
         return;

@@ -3,6 +3,7 @@
 #include "core/AlarmList.h"
 #include "ui/framework/Dialog.h"
 #include "ui/main/AlarmListCtrl.h"
+#include "ui/main/NextAlarm.h"
 #include "ui/theme/ThemedControls.h"
 
 #include <QBrush>
@@ -107,6 +108,7 @@ private:
     CMyStatic m_nextAlarmLabel;
 
     CAlarmList m_alarms;
+    NextAlarmSearch m_nextAlarm;
     std::vector<int> m_layouts;
     // While the stored alarms are listed, the list's change notices refresh nothing; the
     // window refreshes once when all are in.
