@@ -131,6 +131,22 @@ void BM_MainWindowShown(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowShown)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same start by the wake-up of an alarm that no longer exists (key 128): everything but the
+// rescheduling of every alarm, which a start by the user does first and which on the simulated
+// device rewrites its notification table.
+void BM_MainWindowShownWithoutRescheduling(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    setenv("QUELLOR_DEVICE", DeviceWith(count).c_str(), 1);
+    MeasureStart(state, QStringLiteral(QUELLOR_BINARY), {QStringLiteral("128")}, "quellor: shown");
+    unsetenv("QUELLOR_DEVICE");
+}
+BENCHMARK(BM_MainWindowShownWithoutRescheduling)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_TrivialDialogShown(benchmark::State& state)
 {
     MeasureStart(state, QStringLiteral(QUELLOR_TRIVIAL_DIALOG), {QString::number(state.range(0))},
