@@ -486,7 +486,8 @@ TEST_F(MainWindowTest, StaysUsableWithManyAlarmsLongTitlesAndOddScreens)
             EXPECT_GE(w.list().GetColumnWidth(), widest + w.list().WidthBesideText());
             if (width == 240) {
                 // Looking writes nothing.
-                const std::string before = ExportRegistryFile(device.registry());
+                const auto before = ExportRegistryFile(device.registry());
+                ASSERT_TRUE(std::holds_alternative<std::string>(before));
                 timers.advance(5000);
                 w.list().SetCurrentItem(10);
                 screen().setSize(width, height + 1);
