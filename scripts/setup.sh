@@ -14,6 +14,8 @@ packages=(
     python3 tzdata
     gstreamer1.0-tools
     fonts-liberation
+    desktop-file-utils appstream
+    x11-apps x11-utils
 )
 
 missing=()

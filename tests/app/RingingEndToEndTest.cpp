@@ -265,8 +265,8 @@ protected:
         std::ofstream(suppressions) << "leak:libpulse.so.0\nleak:libglib-2.0.so\n"
                                        "leak:__vasprintf_internal\nleak:libfontconfig.so\n";
         const char* lsan = std::getenv("LSAN_OPTIONS");
-        env.set("LSAN_OPTIONS", std::string(lsan ? lsan + std::string(":") : "") +
-                                    "suppressions=" + suppressions);
+        env.set("LSAN_OPTIONS",
+                std::string(lsan ? lsan + std::string(":") : "") + "suppressions=" + suppressions);
 
         wav = dir.file("tone.wav");
         test::WriteToneWav(wav, 20.0);
@@ -342,6 +342,103 @@ TEST_F(RealSoundRinging, TheAlarmIsHeardAtTheSinkUntilItIsStopped)
     EXPECT_TRUE(Muted());
     EXPECT_NE(pulse.pactl(std::string("get-sink-volume ") + test::PulseServer::kSink).find("19661"),
               std::string::npos);
+}
+
+// Asks the window with the title to close, as a desktop does (WM_DELETE_WINDOW).
+const char* const kCloseWindow = R"PY(
+import ctypes, subprocess, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class Message(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("message", Message), ("pad", ctypes.c_long * 24)]
+window = int(subprocess.check_output(["xdotool", "search", "--name", sys.argv[1]]).split()[0])
+d = x.XOpenDisplay(None)
+e = Event()
+e.message.type = 33  # ClientMessage
+e.message.window = window
+e.message.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.message.format = 32
+e.message.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+)PY";
+
+TEST_F(RealSoundRinging, OnAScreenAKeySnoozesAndClosingTheWindowEndsIt)
+{
+    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/python3"}) {
+        if (access(tool, X_OK) != 0)
+            GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+    }
+    {
+        SqliteRegistry registry(dir.file("data") + "/quellor/registry.db");
+        SimClock clock;
+        CStorage storage(registry, clock);
+        storage.WriteAlarmInt(kOnce, "activated", 1);
+        storage.WriteAlarmInt(kOnce, "forceVolume", 1);
+        storage.WriteAlarmInt(kOnce, "volume", 80);
+        storage.WriteAlarmString(kOnce, "playlist0", wav);
+        storage.WriteAlarmInt(kOnce, "playlistCount", 1);
+        storage.WriteAlarmInt(kOnce, "snooze", 180);
+    }
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/Xvfb"),
+                 {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    std::string number;
+    if (!test::ReadLine(server, number, 20000) || number.empty())
+        GTEST_SKIP() << "Xvfb did not start";
+    env.set("DISPLAY", ":" + number);
+
+    test::MonitorRecording recording(pulse);
+    auto ringing = Start({kOnce});
+    std::string seen;
+    ASSERT_TRUE(WaitForLine(*ringing, "is on the screen", &seen, 30000)) << seen;
+    std::vector<std::int16_t> samples;
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] {
+            samples = recording.samples();
+            return Audible(samples);
+        },
+        20000))
+        << "nothing reached the sink";
+    EXPECT_FALSE(Muted());
+
+    // A key snoozes: the sink falls silent.
+    ASSERT_EQ(std::system("xdotool key a"), 0);
+    test::ProcessEventsUntil([] { return false; }, 500);
+    const std::size_t snoozed = recording.samples().size();
+    test::ProcessEventsUntil([] { return false; }, 1000);
+    samples = recording.samples();
+    EXPECT_FALSE(Audible(std::vector<std::int16_t>(samples.begin() + snoozed, samples.end())))
+        << "still sounding during the snooze";
+
+    // Closing the window ends the alarm; the one-shot alarm is deactivated afterwards.
+    const std::string script = dir.file("close.py");
+    std::ofstream(script) << kCloseWindow;
+    ASSERT_EQ(std::system(("python3 " + script + " '^Alarm$'").c_str()), 0);
+    SqliteRegistry registry(dir.file("data") + "/quellor/registry.db");
+    SimClock clock;
+    CStorage storage(registry, clock);
+    EXPECT_TRUE(test::ProcessEventsUntil(
+        [&] { return storage.ReadAlarmInt(kOnce, "activated", -1) == 0; }, 10000))
+        << "the one-shot alarm is still active";
+    EXPECT_TRUE(Muted());
+    EXPECT_NE(pulse.pactl(std::string("get-sink-volume ") + test::PulseServer::kSink).find("19661"),
+              std::string::npos);
+    EXPECT_EQ(LoadRingingRecord(registry), std::nullopt);
+
+    ringing->terminate();
+    EXPECT_EQ(Ended(*ringing), 0);
+    server.terminate();
+    server.waitForFinished();
 }
 
 } // namespace

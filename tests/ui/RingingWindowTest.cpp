@@ -562,8 +562,7 @@ TEST_F(RingingWindowTest, PlayerThatCannotBeMadeIsToldOnceAndTheAlarmRingsOnWith
         EXPECT_EQ(w.GetDlgItemText(IDC_SNOOZE_COUNTDOWN), "10");
     });
     ASSERT_EQ(modal.messageBoxes().size(), 1u);
-    EXPECT_EQ(modal.messageBoxes()[0].text, "Couldn't initialize the Windows Media Player!");
-    EXPECT_EQ(modal.messageBoxes()[0].caption, "Quellor");
+    EXPECT_EQ(modal.messageBoxes()[0], "Couldn't initialize the Windows Media Player!");
 }
 
 TEST_F(RingingWindowTest, PlaylistsWithoutAPlayableFileRingWithoutAMessage)

@@ -99,6 +99,11 @@ public:
     // The whole screen on every screen, desktops included (see above). Set in the constructor.
     void setCoverScreen(bool cover) { m_coverScreen = cover; }
     bool coversScreen() const { return m_coverScreen; }
+    // On a desktop a full-screen window is as large as its template. A resizable one (the main
+    // window) starts so and may be made larger, never smaller; its size handler then fits its
+    // controls to the room it has.
+    void SetResizable(bool resizable) { m_resizable = resizable; }
+    bool IsResizable() const { return m_resizable; }
     // The factor the window's font and pixel sizes grow by on this screen (ScreenShape.h).
     double dialogScale() const;
     // A fixed factor instead, for a popup that belongs to a window covering the screen and
@@ -174,6 +179,7 @@ private:
     void buildControls(const DialogTemplate& dialog);
     void deliverSize();
     void fitToLayout();
+    void fixToLayoutSize(QSize size);
     void conventionGeometry(bool force);
 
     const int m_templateId;
@@ -188,6 +194,7 @@ private:
     bool m_fullScreen = true;
     bool m_coverScreen = false;
     std::optional<double> m_scale;
+    bool m_resizable = false;
     bool m_created = false;
     bool m_ran = false;
     bool m_ended = false;

@@ -1,36 +1,25 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 namespace quellor {
 
 class WindowContext;
 
-// The buttons and the sign of a message box, as the platform's message boxes have them.
-enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageBoxIcon { None, Information, Warning, Error, Question };
-
-// One message box: its text and caption, its buttons and sign, and the window it belongs to
-// (it stays in front of that window).
-struct MessageBoxRequest {
-    QPointer<QWidget> owner;
-    QString caption;
-    QString text;
-    MessageBoxButtons buttons = MessageBoxButtons::Ok;
-    MessageBoxIcon icon = MessageBoxIcon::None;
+// The buttons of a message box and what it shows beside its text.
+enum class MessageBoxType {
+    Ok,       // an information with OK
+    Warning,  // a problem the user must know of, with OK
+    YesNo,    // a question; Yes is the default
+    OkCancel, // a question; OK is the default
 };
 
-// Shows a message box captioned with the program's name and waits for the answer, through the
-// context's modal runner (so that tests answer it by script). Returns the id of the button that
-// was chosen: IDOK, IDCANCEL, IDYES or IDNO; closing the box counts as its cancel button, or as
-// OK where it has no other.
-int MessageBox(WindowContext& context, QWidget* owner, const QString& text,
-               MessageBoxButtons buttons = MessageBoxButtons::Ok,
-               MessageBoxIcon icon = MessageBoxIcon::None);
-
-// The program's name, the caption of its message boxes.
-inline const QString kApplicationName = QStringLiteral("Quellor");
+// Shows a message box over `parent` (none: over no window) and waits until the user answers,
+// through the context's modal runner. Returns IDOK, IDCANCEL, IDYES or IDNO; closing the box
+// counts as its last button (Cancel, No, or OK where there is only OK).
+int ShowMessageBox(WindowContext& context, QWidget* parent, const QString& text,
+                   const QString& caption, MessageBoxType type);
 
 } // namespace quellor

@@ -8,7 +8,7 @@ namespace quellor {
 // Commands of the OK and cancel buttons (and of the Enter and Escape keys).
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
-// The answers of a message box's Yes and No buttons.
+// Answers of a message box's question.
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 

@@ -378,8 +378,8 @@ bool CAlarmDialog::runConfirmation()
 
 void CAlarmDialog::showPlayerFailure()
 {
-    MessageBox(context(), this, localized(IDS_PLAYER_FAILED), MessageBoxButtons::Ok,
-               MessageBoxIcon::Warning);
+    ShowMessageBox(context(), this, localized(IDS_PLAYER_FAILED), QStringLiteral("Quellor"),
+                   MessageBoxType::Warning);
 }
 
 void CAlarmDialog::onNoticeAction(NoticeAction action)
