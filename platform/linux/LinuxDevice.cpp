@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdlib>
 #include <pwd.h>
@@ -48,6 +51,15 @@ std::string LinuxDevice::dataFolder()
     return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/quellor";
 }
 
+std::string LinuxDevice::musicFolder()
+{
+    // Where the user's desktop keeps music (XDG_MUSIC_DIR), else the home folder.
+    QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return QFile::encodeName(music).toStdString();
+    return HomeFolder();
+}
+
 std::string LinuxDevice::autostartFolder()
 {
     return XdgFolder("XDG_CONFIG_HOME", "/.config") + "/autostart";
@@ -70,7 +82,7 @@ std::string LinuxDevice::runtimeFolder()
 
 LinuxDevice::LinuxDevice()
     : m_registryPath(dataFolder() + "/registry.db"), m_registry(m_registryPath),
-      m_shell(autostartFolder()), m_brightness("/sys/class", &m_logind),
+      m_shell(autostartFolder(), musicFolder()), m_brightness("/sys/class", &m_logind),
       m_power(m_registry, m_brightness, &m_logind), m_leds(m_brightness)
 {
     UseGStreamerBackend();

@@ -26,4 +26,14 @@ int ScriptedModalRunner::run(CDialog& dialog)
     return dialog.result();
 }
 
+int ScriptedModalRunner::messageBox(QWidget*, const MessageBoxRequest& request)
+{
+    m_boxes.push_back(request);
+    if (m_answers.empty())
+        return request.isYesNo() ? IDNO : IDOK;
+    int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
 } // namespace quellor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/framework/MessageBox.h"
 #include "ui/framework/ModalRunner.h"
 
 #include <deque>
@@ -13,6 +14,10 @@ namespace quellor {
 // dialog. When the queue is empty the default script runs; unless set otherwise it ends the
 // dialog with IDCANCEL, as closing the window would. A script that leaves its dialog open is
 // noted, and the dialog is ended with IDCANCEL so that the program goes on.
+//
+// Message boxes are answered from a queue of answers of their own; with none queued a box
+// answers as closing it would (IDOK, or IDNO for a Yes/No box). Every box is kept for the test
+// to look at.
 class ScriptedModalRunner final : public IModalRunner {
 public:
     using Script = std::function<void(CDialog&)>;
@@ -21,6 +26,12 @@ public:
     void setDefault(Script script) { m_default = std::move(script); }
 
     int run(CDialog& dialog) override;
+    int messageBox(QWidget* owner, const MessageBoxRequest& request) override;
+
+    // The answer of the next message box (IDOK, IDYES, IDNO).
+    void answerMessageBox(int answer) { m_answers.push_back(answer); }
+    const std::vector<MessageBoxRequest>& messageBoxes() const { return m_boxes; }
+    int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
 
     // The template id of each dialog run so far, in the order the runs began.
     const std::vector<int>& runs() const { return m_runs; }
@@ -33,6 +44,8 @@ private:
     Script m_default;
     std::vector<int> m_runs;
     int m_unfinished = 0;
+    std::deque<int> m_answers;
+    std::vector<MessageBoxRequest> m_boxes;
 };
 
 } // namespace quellor

@@ -49,9 +49,9 @@ TEST(StringTableTest, EveryLanguageHoldsExactlyTheEnglishIds)
     for (const int id :
          {134, 136, 138, 140, 141, 145, 146, 147, 148, 153, 154, 155, 156, 157, 158, 159, 160, 161,
           162, 163, 164, 165, 166, 168, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181,
-          182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 197, 198})
+          182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 197, 198, 250, 251})
         EXPECT_TRUE(english.count(id)) << id;
-    EXPECT_EQ(english.size(), 52u);
+    EXPECT_EQ(english.size(), 54u);
 
     std::set<int> all;
     for (const StringTableEntry& e : StringTableEntries())

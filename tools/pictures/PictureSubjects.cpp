@@ -1,19 +1,19 @@
 #include "tools/pictures/PictureSubjects.h"
 
 #include "core/Localization.h"
+#include "editor/FileFilters.h"
+#include "platform/sim/SimDevice.h"
 #include "testing/qt/PreviewDialog.h"
-#include "ui/editor/EditorTemplates.h"
+#include "ui/editor/EditAlarm.h"
+#include "ui/editor/FileOpenDialog.h"
 #include "ui/framework/Controls.h"
 #include "ui/framework/ResourceImages.h"
 #include "ui/main/AboutDialog.h"
 #include "ui/main/MainWindowTemplates.h"
 #include "ui/ringing/QuizLayout.h"
 #include "ui/ringing/RingingTemplates.h"
-#include "ui/theme/TitledDialog.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +21,9 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <utility>
 
@@ -110,46 +113,6 @@ void FillRingingWindow(CDialog& d, int language)
     d.GetDlgItemAs<QAbstractButton>(1030)->setChecked(true);
 }
 
-void FillEditor(CDialog& d, int language)
-{
-    Labels(d, language,
-           {{1025, 155},
-            {1026, 156},
-            {1021, 138},
-            {1023, 157},
-            {1014, 158},
-            {1015, 159},
-            {1016, 160},
-            {1019, 168},
-            {1011, 161},
-            {IDOK, 162},
-            {IDCANCEL, 163},
-            {1030, 181},
-            {1032, 182},
-            {1037, 183},
-            {1038, 184},
-            {1039, 185},
-            {1040, 186},
-            {1042, 187}});
-    auto* mode = d.GetDlgItemAs<QLabel>(1021);
-    QFont underlined = mode->font();
-    underlined.setUnderline(true);
-    mode->setFont(underlined);
-    d.GetDlgItemAs<QLineEdit>(1005)->setText(QStringLiteral("Work"));
-    d.GetDlgItemAs<QLineEdit>(1006)->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QLineEdit>(1006)->setCursorPosition(0);
-    d.GetDlgItemAs<QDateTimeEdit>(1007)->setTime(QTime(7, 30));
-    d.GetDlgItemAs<QLineEdit>(1010)->setText(QStringLiteral("180"));
-    d.GetDlgItemAs<QLineEdit>(1045)->setText(QStringLiteral("5"));
-    for (int id : {1030, 1032, 1037, 1038, 1039, 1011, 1016})
-        d.GetDlgItemAs<QAbstractButton>(id)->setChecked(true);
-    auto* playlist = d.GetDlgItemAs<QListWidget>(1013);
-    playlist->addItems({QStringLiteral("wake.mp3"), QStringLiteral("birds.wav")});
-    playlist->setCurrentRow(0);
-    d.GetDlgItem(1017)->setEnabled(false);
-    d.GetDlgItem(1029)->hide(); // force volume is off
-}
-
 void FillQuiz(CDialog& d, int)
 {
     auto* problem = d.GetDlgItemAs<QLabel>(1049);
@@ -196,26 +159,94 @@ void FillOptions(CDialog& d, int language)
     d.GetDlgItemAs<QAbstractButton>(1031)->setChecked(true);
 }
 
-void FillFilePicker(CDialog& d, int language)
+// The editor on a sample alarm: work days at 07:30 with two sounds.
+struct EditorSample {
+    CAlarmList alarms;
+    CAlarm* alarm = nullptr;
+};
+
+EditorSample& Sample()
 {
-    static_cast<CTitledDialog&>(d).m_title = Text(192, language);
-    auto* tree = d.GetDlgItemAs<QTreeWidget>(1067);
-    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("/")});
-    for (const char* folder : {"home", "media", "usr"})
-        new QTreeWidgetItem(root, {folder});
-    root->setExpanded(true);
-    auto* filters = d.GetDlgItemAs<QComboBox>(1071);
-    filters->addItems(
-        {QStringLiteral("MP3, WAV, WinMedia, Midi Files (*.mp3, *.wav, *.wma, *.wmv, *.mid)"),
-         QStringLiteral("All Files (*.*)")});
-    auto* files = d.GetDlgItemAs<QTreeWidget>(1068);
-    files->setHeaderLabels({Text(189, language), Text(190, language), Text(191, language)});
-    files->header()->resizeSection(0, static_cast<int>(120 * d.dialogScale() / 1.0));
-    for (auto [name, size] : {std::pair{"birds.wav", "312K"}, std::pair{"wake.mp3", "4M"}}) {
-        auto* item = new QTreeWidgetItem(files, {name, size, QStringLiteral("12.10.2025")});
-        item->setCheckState(0, Qt::Unchecked);
-        item->setTextAlignment(1, Qt::AlignRight);
-    }
+    static EditorSample sample = [] {
+        EditorSample s;
+        auto alarm = std::make_unique<CAlarm>(0);
+        alarm->SetTimeOnDate({2026, 12, 14}, 7 * 3600 + 30 * 60);
+        alarm->SetWeekDays(0x1F);
+        alarm->SetTitle("Work");
+        alarm->SetMessageText("The early train leaves at 8:05.");
+        alarm->SetPlaylist({"/home/me/Music/wake.mp3", "/home/me/Music/birds.wav"});
+        s.alarm = s.alarms.Add(std::move(alarm));
+        return s;
+    }();
+    return sample;
+}
+
+std::unique_ptr<CDialog> MakeEditor(WindowContext& c)
+{
+    return std::make_unique<CEditAlarm>(*Sample().alarm, Sample().alarms, c);
+}
+
+void FillEditor(CDialog& d, int)
+{
+    if (auto* list = d.GetDlgItemAs<QListWidget>(1013))
+        list->setCurrentRow(0);
+    d.SendNotification(1013, Notification::SelChange);
+}
+
+// A music folder with a few sounds of fixed sizes and dates, made once per run.
+std::string SampleMusicFolder()
+{
+    namespace fs = std::filesystem;
+    static const std::string folder = [] {
+        const fs::path root = fs::temp_directory_path() / "quellor-pictures" / "Music";
+        std::error_code ec;
+        fs::create_directories(root / "Ringtones", ec);
+        fs::create_directories(root / "Podcasts", ec);
+        struct File {
+            const char* name;
+            std::uintmax_t size;
+            int day;
+        };
+        for (const File& f :
+             {File{"wake.mp3", 4200000, 3}, File{"birds.wav", 320000, 12},
+              File{"Morning Bells.ogg", 1800000, 28}, File{"radio.flac", 9600000, 5},
+              File{"chime.mid", 2048, 9}, File{"notes.txt", 900, 1}}) {
+            const fs::path path = root / f.name;
+            std::ofstream{path, std::ios::app};
+            fs::resize_file(path, f.size, ec);
+            const std::chrono::sys_seconds when =
+                std::chrono::sys_days(std::chrono::year(2025) / 10 / f.day) + std::chrono::hours(9);
+            fs::last_write_time(path, std::chrono::file_clock::from_sys(when), ec);
+        }
+        return root.string();
+    }();
+    return folder;
+}
+
+std::unique_ptr<CDialog> MakePicker(WindowContext& c)
+{
+    if (auto* sim = dynamic_cast<SimDevice*>(&c.device()))
+        sim->fileShell().setMusicFolder(SampleMusicFolder());
+    auto picker = std::make_unique<CFileOpenDialog>(c);
+    picker->m_filter = std::string(kSoundFileFilters);
+    return picker;
+}
+
+// The picker with two sounds checked, in one of its three views.
+std::function<void(CDialog&, int)> FillPicker(int viewCommand)
+{
+    return [viewCommand](CDialog& d, int) {
+        auto* files = d.GetDlgItemAs<QTreeWidget>(1068);
+        for (int i = 0; files && i < files->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = files->topLevelItem(i);
+            if (item->text(0) == QLatin1String("wake.mp3") ||
+                item->text(0) == QLatin1String("birds.wav"))
+                item->setCheckState(0, Qt::Checked);
+        }
+        if (files && files->topLevelItemCount() > 0)
+            files->setCurrentItem(files->topLevelItem(0));
+        d.SendCommand(viewCommand);
+    };
 }
 
 template <class Make>
@@ -253,13 +284,15 @@ std::vector<PictureSubject> PictureSubjects()
             "close-confirmation",
             [](WindowContext& c) { return std::make_unique<CPreviewDialog>(148, c); },
             FillConfirmation),
-        Subject(
-            "editor",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(kEditorTemplates, c); },
-            FillEditor),
-        Subject(
-            "file-picker", [](WindowContext& c) { return std::make_unique<CTitledDialog>(205, c); },
-            FillFilePicker),
+        Subject("editor", MakeEditor, FillEditor),
+        Subject("editor-remaining", MakeEditor,
+                [](CDialog& d, int language) {
+                    FillEditor(d, language);
+                    d.SendCommand(1021);
+                }),
+        Subject("file-picker", MakePicker, FillPicker(32775)),
+        Subject("file-picker-folders", MakePicker, FillPicker(32776)),
+        Subject("file-picker-files", MakePicker, FillPicker(59410)),
         Subject(
             "options", [](WindowContext& c) { return std::make_unique<CPreviewDialog>(135, c); },
             FillOptions),

@@ -1,0 +1,399 @@
+// The sound file picker as a window: making it, its layout and views, the splitter, the toolbar
+// and ending. Its folders and files are in FileOpenFiles.cpp.
+
+#include "ui/editor/FileOpenDialog.h"
+
+#include "core/Localization.h"
+#include "editor/FileFilters.h"
+#include "resources/format/ResourceFormats.h"
+#include "ui/editor/FileOpenIds.h"
+#include "ui/editor/SortArrowHeader.h"
+#include "ui/editor/SortedColumnDelegate.h"
+#include "ui/framework/ResourceImages.h"
+#include "ui/framework/WaitCursor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPainter>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quellor {
+
+using namespace fileopen;
+
+namespace {
+
+constexpr int kMinimumPaneHeight = 20; // pixels at the handheld's size
+
+} // namespace
+
+CFileOpenDialog::CFileOpenDialog(WindowContext& context, QWidget* parent)
+    : CTitledDialog(kTemplate, context, parent),
+      m_dateFormat(context.device().locale().shortDateFormat()),
+      m_dateFormatter(context.device().locale())
+{
+    m_title = Text(kStrFileOpen);
+    m_splitterY = Scaled(100);
+}
+
+CFileOpenDialog::~CFileOpenDialog() = default;
+
+QString CFileOpenDialog::Text(int id) const
+{
+    return QString::fromStdString(LoadLocalizedString(id, context().languageOffset()));
+}
+
+int CFileOpenDialog::Scaled(int pixels) const
+{
+    return static_cast<int>(std::lround(pixels * dialogScale()));
+}
+
+void CFileOpenDialog::DeclareMessageMap(MessageMap& map)
+{
+    CTitledDialog::DeclareMessageMap(map);
+    map.onMessage(Message::Size, this, &CFileOpenDialog::OnSize)
+        .onCommand(kCmdOk, this, &CFileOpenDialog::OnOkCommand)
+        .onCommand(kCmdCancel, this, &CFileOpenDialog::OnCancelCommand)
+        .onCommand(kCmdSplitView, this, &CFileOpenDialog::OnViewSplit)
+        .onCommand(kCmdFoldersOnly, this, &CFileOpenDialog::OnViewFolders)
+        .onCommand(kCmdFilesOnly, this, &CFileOpenDialog::OnViewFiles)
+        .onNotify(kFilter, Notification::SelChange, this, &CFileOpenDialog::OnFilterChosen)
+        .onLButtonDown(this, &CFileOpenDialog::OnLButtonDown)
+        .onMouseMove(this, &CFileOpenDialog::OnMouseMove)
+        .onLButtonUp(this, &CFileOpenDialog::OnLButtonUp);
+}
+
+void CFileOpenDialog::DoDataExchange()
+{
+    m_tree.Attach(*this, kTree);
+    m_combo.Attach(*this, kFilter);
+    m_list.Attach(*this, kFiles);
+    if (!m_tree || !m_combo || !m_list)
+        return;
+
+    // The tree and the list tell which item changed; their handlers need to know.
+    connect(m_tree.get(), &QTreeWidget::itemExpanded, this, &CFileOpenDialog::OnItemExpanded);
+    connect(m_tree.get(), &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { OnFolderChosen(current); });
+    connect(m_list.get(), &QTreeWidget::itemChanged, this, &CFileOpenDialog::OnItemChanged);
+    connect(m_list.get(), &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { OnItemDoubleClicked(item); });
+
+    m_header = new SortArrowHeader(m_list.get());
+    m_list->setHeader(m_header);
+    connect(m_header, &QHeaderView::sectionClicked, this, &CFileOpenDialog::OnHeaderClicked);
+    m_list->setItemDelegate(new SortedColumnDelegate(
+        [this](int column) { return ColumnBackground(column); }, m_list.get()));
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+bool CFileOpenDialog::OnInitDialog()
+{
+    WaitCursor wait;
+    CTitledDialog::OnInitDialog();
+    if (!m_tree || !m_combo || !m_list || !CreateToolbar())
+        return true; // the window shows what it has and can still be ended
+
+    const FileFilters filters = ParseFileFilters(m_filter);
+    m_filterNames = filters.names;
+    m_filterPatterns = filters.patterns;
+    for (const std::string& name : m_filterNames)
+        m_combo->addItem(QString::fromStdString(name));
+    m_combo->setCurrentIndex(0);
+    m_filterIndex = 0;
+
+    setMouseTracking(true); // for the splitter's cursor
+    OnSize();
+
+    QTreeWidgetItem* root = InsertFolderItem(nullptr, std::string(), m_icons.root());
+    root->setText(0, QStringLiteral("/"));
+    root->setExpanded(true);
+
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({Text(kStrName), Text(kStrSize), Text(kStrDate)});
+    m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    m_header->setStretchLastSection(false);
+    SetColumnWidths();
+
+    // Sounds live in the user's music folder, not at the root: the picker opens there.
+    std::string start = context().device().shell().musicFolder();
+    ShowFolder(start.empty() ? std::string("/") : start);
+
+    QImage arrows = WithMaskColour(LoadBitmapImage(context().resources(), kHeaderArrows), 0xFF00FF);
+    std::array<QPixmap, 3> images;
+    for (int i = 0; i < 3 && !arrows.isNull(); ++i) {
+        QImage one = arrows.copy(i * 16, 0, 16, 16);
+        images[static_cast<std::size_t>(i)] = QPixmap::fromImage(
+            one.scaled(Scaled(16), Scaled(16), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    m_header->setImages(images);
+    for (int column = 0; column < 3; ++column)
+        m_header->setImage(column, HeaderArrow(column));
+    UpdateToolbarStates();
+    return true;
+}
+
+// --- Toolbar ---------------------------------------------------------------------------------
+
+bool CFileOpenDialog::CreateToolbar()
+{
+    auto layout = ParseToolbarResource(context().resources().find(ResourceType::Toolbar, kToolbar));
+    QImage strip = LoadBitmapImage(context().resources(), kToolbar);
+    if (!layout || strip.isNull())
+        return false;
+    strip = WithMaskColour(strip, 0xFF00FF);
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setIconSize(QSize(Scaled(layout->buttonWidth), Scaled(layout->buttonHeight)));
+    m_toolbar->setMovable(false);
+    int image = 0;
+    for (int command : layout->commands) {
+        if (command == 0) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QImage picture =
+            strip.copy(image * layout->buttonWidth, 0, layout->buttonWidth, layout->buttonHeight);
+        ++image;
+        QAction* action = m_toolbar->addAction(
+            QIcon(QPixmap::fromImage(picture.scaled(m_toolbar->iconSize(), Qt::KeepAspectRatio,
+                                                    Qt::FastTransformation))),
+            QString());
+        if (command == kCmdOk)
+            action->setText(Text(kStrOk));
+        else if (command == kCmdCancel)
+            action->setText(Text(kStrCancel));
+        action->setCheckable(command == kCmdSplitView || command == kCmdFoldersOnly ||
+                             command == kCmdFilesOnly);
+        connect(action, &QAction::triggered, this, [this, command] { SendCommand(command); });
+        m_actions[command] = action;
+    }
+    m_toolbar->show();
+    return true;
+}
+
+bool CFileOpenDialog::IsCommandEnabled(int command) const
+{
+    auto it = m_actions.find(command);
+    return it != m_actions.end() && it->second->isEnabled();
+}
+
+bool CFileOpenDialog::IsCommandChecked(int command) const
+{
+    auto it = m_actions.find(command);
+    return it != m_actions.end() && it->second->isChecked();
+}
+
+void CFileOpenDialog::UpdateToolbarStates()
+{
+    const std::pair<int, bool> checks[] = {{kCmdSplitView, m_viewMode == SplitView},
+                                           {kCmdFoldersOnly, m_viewMode == FoldersOnly},
+                                           {kCmdFilesOnly, m_viewMode == FilesOnly}};
+    for (auto [command, checked] : checks) {
+        if (auto it = m_actions.find(command); it != m_actions.end())
+            it->second->setChecked(checked);
+    }
+    if (auto it = m_actions.find(kCmdOk); it != m_actions.end())
+        it->second->setEnabled(m_hasSelection);
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+QRect CFileOpenDialog::ClientArea() const
+{
+    QRect client = rect();
+    if (m_toolbar)
+        client.setBottom(client.bottom() - m_toolbar->sizeHint().height());
+    return client;
+}
+
+void CFileOpenDialog::LayoutSplit(const QRect& client)
+{
+    const int top = m_titleStrip.m_height + 1;
+    const int gap = Scaled(6);
+    const int comboHeight = m_combo->sizeHint().height();
+    // The divider stays where both panes keep some room: dragged beyond the window, the list
+    // could not be reached again to drag it back.
+    const int lowest = client.bottom() + 1 - gap - comboHeight - Scaled(kMinimumPaneHeight);
+    m_splitterY = std::max(top + Scaled(kMinimumPaneHeight), std::min(m_splitterY, lowest));
+
+    m_treeRect = QRect(client.left(), top, client.width(), m_splitterY - top);
+    m_comboRect = QRect(client.left(), m_splitterY + gap, client.width(), comboHeight);
+    const int listTop = m_comboRect.bottom() + 1;
+    m_listRect = QRect(client.left(), listTop, client.width(), client.bottom() + 1 - listTop);
+}
+
+void CFileOpenDialog::ApplyView()
+{
+    switch (m_viewMode) {
+    case SplitView:
+        m_tree->setGeometry(m_treeRect);
+        m_combo->setGeometry(m_comboRect);
+        m_list->setGeometry(m_listRect);
+        m_tree->show();
+        m_combo->show();
+        m_list->show();
+        break;
+    case FoldersOnly:
+        m_tree->setGeometry(QRect(m_treeRect.left(), m_treeRect.top(), m_listRect.width(),
+                                  m_listRect.bottom() - m_treeRect.top() + 1));
+        m_tree->show();
+        m_list->hide();
+        m_combo->hide();
+        break;
+    case FilesOnly: {
+        m_tree->hide();
+        m_combo->setGeometry(
+            QRect(m_treeRect.left(), m_treeRect.top(), m_listRect.width(), m_comboRect.height()));
+        const int listTop = m_treeRect.top() + m_comboRect.height();
+        m_list->setGeometry(QRect(m_listRect.left(), listTop, m_listRect.width(),
+                                  m_listRect.bottom() - listTop + 1));
+        m_combo->show();
+        m_list->show();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CFileOpenDialog::OnSize()
+{
+    if (!m_tree || !m_combo || !m_list)
+        return;
+    if (m_toolbar) {
+        const int height = m_toolbar->sizeHint().height();
+        m_toolbar->setGeometry(0, this->height() - height, width(), height);
+    }
+    LayoutSplit(ClientArea());
+    // The view stays as it was: a rotation in the folders-only view keeps the tree at full height.
+    ApplyView();
+    SetColumnWidths();
+    update();
+}
+
+void CFileOpenDialog::SetColumnWidths()
+{
+    if (!m_list || !m_header || m_list->columnCount() < 3)
+        return;
+    // The size and the date get what their longest texts need; the name gets the rest.
+    const QFontMetrics metrics(m_list->font());
+    const int padding = Scaled(12);
+    CDateFormatter sample(context().device().locale());
+    sample.SetDate(OleDate::FromFields(2026, 12, 28, 23, 59, 59));
+    const QString widestDate = QString::fromStdString(sample.Format(m_dateFormat));
+    const int arrow = Scaled(18);
+    const int size = std::max(metrics.horizontalAdvance(QStringLiteral("1023K")),
+                              metrics.horizontalAdvance(Text(kStrSize)) + arrow) +
+                     padding;
+    const int date = std::max(metrics.horizontalAdvance(widestDate),
+                              metrics.horizontalAdvance(Text(kStrDate)) + arrow) +
+                     padding;
+    const int available =
+        m_list->viewport()->width() > 0 ? m_list->viewport()->width() : m_listRect.width() - 4;
+    const int name = std::max(Scaled(60), available - size - date);
+    m_header->resizeSection(0, name);
+    m_header->resizeSection(1, size);
+    m_header->resizeSection(2, date);
+}
+
+// --- Views -----------------------------------------------------------------------------------
+
+void CFileOpenDialog::SwitchView(int view)
+{
+    if (!m_tree || !m_combo || !m_list)
+        return;
+    const int previous = m_viewMode;
+    m_viewMode = view;
+    ApplyView();
+    // The folders-only view chooses folders without listing them; the list catches up now.
+    if (previous == FoldersOnly && view != FoldersOnly)
+        ListFolder();
+    SetColumnWidths();
+    UpdateToolbarStates();
+    update();
+}
+
+void CFileOpenDialog::OnViewSplit()
+{
+    SwitchView(SplitView);
+}
+
+void CFileOpenDialog::OnViewFolders()
+{
+    SwitchView(FoldersOnly);
+}
+
+void CFileOpenDialog::OnViewFiles()
+{
+    SwitchView(FilesOnly);
+}
+
+// --- Splitter --------------------------------------------------------------------------------
+
+void CFileOpenDialog::OnLButtonDown(QPoint point)
+{
+    if (m_viewMode != SplitView || !m_tree)
+        return;
+    m_dragging = true;
+    m_dragOffset = point.y() - m_splitterY;
+}
+
+void CFileOpenDialog::OnMouseMove(QPoint point)
+{
+    if (!m_dragging) {
+        const bool onDivider = m_viewMode == SplitView && point.y() >= m_splitterY &&
+                               point.y() <= m_splitterY + Scaled(6);
+        setCursor(onDivider ? Qt::SplitVCursor : Qt::ArrowCursor);
+        return;
+    }
+    MoveSplitter(point.y() - m_dragOffset);
+}
+
+void CFileOpenDialog::OnLButtonUp(QPoint)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    update();
+}
+
+void CFileOpenDialog::MoveSplitter(int y)
+{
+    m_splitterY = y;
+    LayoutSplit(ClientArea());
+    ApplyView();
+    SetColumnWidths();
+    repaint();
+}
+
+void CFileOpenDialog::PaintContents(QPainter& painter)
+{
+    if (m_viewMode != SplitView)
+        return;
+    const int right = rect().right();
+    painter.drawLine(0, m_splitterY, right, m_splitterY);
+    painter.drawLine(0, m_splitterY + Scaled(6), right, m_splitterY + Scaled(6));
+}
+
+// --- Ending ----------------------------------------------------------------------------------
+
+void CFileOpenDialog::OnOkCommand()
+{
+    EndDialog(IDOK);
+}
+
+void CFileOpenDialog::OnCancelCommand()
+{
+    EndDialog(IDCANCEL);
+}
+
+} // namespace quellor
