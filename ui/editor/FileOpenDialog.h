@@ -54,6 +54,7 @@ public:
     int filterIndex() const { return m_filterIndex; }
     int splitterY() const { return m_splitterY; }
     const std::vector<FileRecord>& files() const { return m_files; }
+    const FileIcons& icons() const { return m_icons; }
     // A toolbar command's state; false for a command the toolbar does not have.
     bool IsCommandEnabled(int command) const;
     bool IsCommandChecked(int command) const;

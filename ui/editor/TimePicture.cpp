@@ -6,11 +6,14 @@ namespace quellor {
 
 namespace {
 
-// Literal text in Qt's format syntax: quoted, with a quote written as two.
+// Literal text in Qt's format syntax: as it stands unless a letter in it could be read as a
+// field; then quoted, with a quote written as two.
 QString Literal(const QString& text)
 {
-    if (text.isEmpty())
-        return {};
+    const bool plain = std::none_of(text.begin(), text.end(),
+                                    [](QChar c) { return c.isLetter() || c == QLatin1Char('\''); });
+    if (plain)
+        return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
