@@ -3,12 +3,17 @@
 #include "app/StatusReport.h"
 #include "core/RegFile.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
+#include <utility>
+#include <variant>
 
 namespace quellor {
 
@@ -95,55 +100,113 @@ int Import(IDevice& device, const std::string& file, std::ostream& out, std::ost
     return kExitOk;
 }
 
+// What a command line asks for once it is read.
+struct Request {
+    enum class Command { Help, Version, Status, Export, Import } command = Command::Status;
+    bool json = false;
+    std::string file; // for Export and Import
+};
+
+// Reads the arguments into a request, or gives the message of a usage error.
+std::variant<Request, std::string> ParseArguments(const std::vector<std::string>& args)
+{
+    // Arguments are bytes, and a file name need not be UTF-8. Latin-1 maps every byte to one
+    // character and back, so the parser sees the option names and the names of files come out
+    // as they were given.
+    QStringList arguments{QStringLiteral("quellor")};
+    for (const std::string& a : args)
+        arguments << QString::fromLatin1(a);
+    const auto bytes = [](const QString& text) { return text.toLatin1().toStdString(); };
+
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption status(QStringLiteral("status"));
+    const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption exportOption(QStringLiteral("export-registry"), QString(),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption importOption(QStringLiteral("import-registry"), QString(),
+                                          QStringLiteral("FILE"));
+    parser.addOptions({help, version, status, json, exportOption, importOption});
+    const auto takesFile = [&](const QString& name) {
+        return exportOption.names().contains(name) || importOption.names().contains(name);
+    };
+
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().first();
+            return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + bytes(name) +
+                   "'";
+        }
+        // Its other complaint is a file name missing after the last argument.
+        if (takesFile(arguments.last().mid(2)))
+            return "option '" + bytes(arguments.last()) + "' needs a file name";
+        return bytes(parser.errorText());
+    }
+    // --help and --version answer whatever else the line holds; the first of them counts.
+    for (const QString& name : parser.optionNames()) {
+        if (help.names().contains(name))
+            return Request{Request::Command::Help, false, {}};
+        if (version.names().contains(name))
+            return Request{Request::Command::Version, false, {}};
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return "unexpected argument '" + bytes(parser.positionalArguments().first()) + "'";
+
+    Request request;
+    request.json = parser.isSet(json);
+    int commands = parser.isSet(status) ? 1 : 0;
+    for (const auto& [option, command] : {std::pair{&exportOption, Request::Command::Export},
+                                          std::pair{&importOption, Request::Command::Import}}) {
+        const QStringList files = parser.values(*option);
+        const std::string name = "--" + bytes(option->names().first());
+        if (files.size() > 1)
+            return "option '" + name + "' is given twice";
+        if (files.isEmpty())
+            continue;
+        if (files.first().isEmpty())
+            return "option '" + name + "' needs a file name";
+        request.command = command;
+        request.file = bytes(files.first());
+        ++commands;
+    }
+    if (commands > 1)
+        return std::string("give only one of --status, --export-registry and --import-registry");
+    if (request.json && !parser.isSet(status))
+        return std::string("--json goes with --status");
+    return request;
+}
+
 } // namespace
 
 int RunCommandLine(const std::vector<std::string>& args,
                    const std::function<std::unique_ptr<IDevice>()>& makeDevice, std::ostream& out,
                    std::ostream& err)
 {
-    bool status = false, json = false;
-    std::string exportFile, importFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << kUsage;
-            return kExitOk;
-        }
-        if (a == "--version") {
-            out << "quellor 0.1.0\n";
-            return kExitOk;
-        }
-        if (a == "--status") {
-            status = true;
-        } else if (a == "--json") {
-            json = true;
-        } else if (a == "--export-registry" || a == "--import-registry") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return UsageError(err, "option '" + a + "' needs a file name");
-            std::string& target = a == "--export-registry" ? exportFile : importFile;
-            if (!target.empty())
-                return UsageError(err, "option '" + a + "' is given twice");
-            target = args[++i];
-        } else if (a.rfind("-", 0) == 0 && a != "-") {
-            return UsageError(err, "unknown option '" + a + "'");
-        } else {
-            return UsageError(err, "unexpected argument '" + a + "'");
-        }
+    const std::variant<Request, std::string> parsed = ParseArguments(args);
+    if (const auto* message = std::get_if<std::string>(&parsed))
+        return UsageError(err, *message);
+    const Request& request = std::get<Request>(parsed);
+    switch (request.command) {
+    case Request::Command::Help:
+        out << kUsage;
+        return kExitOk;
+    case Request::Command::Version:
+        out << "quellor " QUELLOR_VERSION "\n";
+        return kExitOk;
+    default:
+        break;
     }
 
-    const int commands = int(status) + int(!exportFile.empty()) + int(!importFile.empty());
-    if (commands > 1)
-        return UsageError(err,
-                          "give only one of --status, --export-registry and --import-registry");
-    if (json && !status)
-        return UsageError(err, "--json goes with --status");
-
     std::unique_ptr<IDevice> device = makeDevice();
-    if (!exportFile.empty())
-        return Export(*device, exportFile, out, err);
-    if (!importFile.empty())
-        return Import(*device, importFile, out, err);
-    return WriteStatus(*device, json, out, err) ? kExitOk : kExitFailure;
+    switch (request.command) {
+    case Request::Command::Export:
+        return Export(*device, request.file, out, err);
+    case Request::Command::Import:
+        return Import(*device, request.file, out, err);
+    default:
+        return WriteStatus(*device, request.json, out, err) ? kExitOk : kExitFailure;
+    }
 }
 
 } // namespace quellor

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 #include <iostream>
 #include <memory>
@@ -18,6 +19,8 @@
 namespace quellor {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcEntry, "quellor.entry")
 
 // What a later start asks the running instance to do for this command line.
 WakeUpRequest RequestFor(const StartCommand& command)
@@ -39,23 +42,22 @@ bool HasDisplay()
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& commandLine,
+int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand& command,
                      SingleInstance* instance)
 {
-    const StartCommand command = ClassifyCommandLine(commandLine);
     CQuellorApp app(device);
     if (command.kind == StartCommand::Kind::Reinit) {
         // No window and no display needed: reschedule and end.
         QCoreApplication core(argc, argv);
         device.systemPower().requestFullOn();
-        app.StartUp(commandLine, nullptr);
+        app.StartUp(command, nullptr);
         return 0;
     }
     if (!HasDisplay()) {
         // Without a display the window cannot open; everything else of the start still
         // happens, and the user sees what is stored and scheduled.
         QCoreApplication core(argc, argv);
-        app.StartUp(commandLine, nullptr);
+        app.StartUp(command, nullptr);
         std::cout << "No display was found, so Quellor's window cannot open here. The alarms "
                      "are scheduled all the same:\n\n";
         return WriteStatus(device, false, std::cout, std::cerr) ? 0 : 1;
@@ -63,7 +65,7 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& 
     QApplication gui(argc, argv);
     device.systemPower().requestFullOn();
     const std::string socketPath = instance ? instance->socketPath() : std::string();
-    app.StartUp(commandLine, [&](CQuellorApp& theApp) {
+    app.StartUp(command, [&](CQuellorApp& theApp) {
         CMainDialog dialog(theApp, socketPath);
         dialog.exec();
     });
@@ -74,13 +76,14 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const std::string& 
 
 int QuellorMain(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0].rfind("--", 0) == 0) {
         QCoreApplication core(argc, argv);
         return RunCommandLine(args, CreateDevice, std::cout, std::cerr);
     }
 
-    // The platform hands over one command line.
+    // The platform hands over one command line. It is read here once, and what it asks for is
+    // what the rest of the start is given.
     std::string commandLine;
     for (const std::string& a : args)
         commandLine += (commandLine.empty() ? "" : " ") + a;
@@ -90,8 +93,9 @@ int QuellorMain(int argc, char** argv)
     const std::string runtime = device->runtimeFolder();
     std::unique_ptr<SingleInstance> instance;
     if (runtime.empty()) {
-        std::cerr << "quellor: no private runtime folder could be made; starting without the "
-                     "single-instance check\n";
+        qCWarning(lcEntry,
+                  "no private runtime folder could be made; starting without the single-instance "
+                  "check");
     } else {
         instance = std::make_unique<SingleInstance>(runtime, device->shell().executablePath());
         if (!instance->tryLock()) {
@@ -104,10 +108,10 @@ int QuellorMain(int argc, char** argv)
             if (result == ForwardResult::Sent)
                 return -1;
             if (result == ForwardResult::GaveUp)
-                std::cerr << "quellor: the running instance does not answer; starting anyway\n";
+                qCWarning(lcEntry, "the running instance does not answer; starting anyway");
         }
     }
-    return RunFirstInstance(argc, argv, *device, commandLine, instance.get());
+    return RunFirstInstance(argc, argv, *device, command, instance.get());
 }
 
 } // namespace quellor

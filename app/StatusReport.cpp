@@ -1,14 +1,56 @@
 #include "app/StatusReport.h"
 
-#include "app/Json.h"
+#include "base/Unicode.h"
 #include "core/Storage.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
 #include <cstdio>
+#include <initializer_list>
 #include <ostream>
+#include <utility>
 
 namespace quellor {
 
 namespace {
+
+// The JSON report is written member by member, because the order of its members is part of its
+// documented form and QJsonObject would sort them; QJsonDocument writes every value.
+std::string JsonValue(const QJsonValue& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2).toStdString(); // without the array's brackets
+}
+
+// Stored text may hold anything; malformed parts become U+FFFD, so the output is always JSON.
+QJsonValue JsonText(std::string_view utf8)
+{
+    return QString::fromStdU16String(Utf8ToUtf16Lossy(utf8));
+}
+
+std::string JsonObject(std::initializer_list<std::pair<const char*, QJsonValue>> members)
+{
+    std::string out = "{";
+    for (const auto& [name, value] : members) {
+        if (out.size() > 1)
+            out += ", ";
+        out += JsonValue(QString::fromLatin1(name)) + ": " + JsonValue(value);
+    }
+    return out + "}";
+}
+
+std::string JsonArray(const std::vector<std::string>& items)
+{
+    std::string out = "[";
+    for (const std::string& item : items) {
+        if (out.size() > 1)
+            out += ", ";
+        out += item;
+    }
+    return out + "]";
+}
 
 struct AlarmRow {
     std::string key;
@@ -116,29 +158,25 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
         schedulerProblem.empty() ? ReadNotifications(scheduler) : std::vector<NotificationRow>{};
 
     if (json) {
-        out << "{\"alarms\": [";
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const AlarmRow& r = rows[i];
-            out << (i ? ", " : "") << "{\"key\": " << JsonString(r.key)
-                << ", \"time\": " << JsonString(r.time) << ", \"weekDays\": " << r.weekDays
-                << ", \"activated\": " << (r.activated ? "true" : "false")
-                << ", \"title\": " << JsonString(r.title)
-                << ", \"message\": " << JsonString(r.message)
-                << ", \"next\": " << JsonString(r.next) << ", \"remaining\": " << r.remaining
-                << "}";
-        }
-        out << "], \"skippedKeys\": [";
-        for (std::size_t i = 0; i < report.skippedKeys.size(); ++i)
-            out << (i ? ", " : "") << JsonString(report.skippedKeys[i]);
-        out << "], \"notifications\": [";
-        for (std::size_t i = 0; i < notifications.size(); ++i) {
-            const NotificationRow& n = notifications[i];
-            out << (i ? ", " : "") << "{\"handle\": " << n.handle
-                << ", \"application\": " << JsonString(n.application)
-                << ", \"arguments\": " << JsonString(n.arguments)
-                << ", \"start\": " << JsonString(n.start) << "}";
-        }
-        out << "]}\n";
+        std::vector<std::string> alarms, skipped, starts;
+        for (const AlarmRow& r : rows)
+            alarms.push_back(JsonObject({{"key", JsonText(r.key)},
+                                         {"time", JsonText(r.time)},
+                                         {"weekDays", qint64(r.weekDays)},
+                                         {"activated", r.activated},
+                                         {"title", JsonText(r.title)},
+                                         {"message", JsonText(r.message)},
+                                         {"next", JsonText(r.next)},
+                                         {"remaining", qint64(r.remaining)}}));
+        for (const std::string& key : report.skippedKeys)
+            skipped.push_back(JsonValue(JsonText(key)));
+        for (const NotificationRow& n : notifications)
+            starts.push_back(JsonObject({{"handle", qint64(n.handle)},
+                                         {"application", JsonText(n.application)},
+                                         {"arguments", JsonText(n.arguments)},
+                                         {"start", JsonText(n.start)}}));
+        out << "{\"alarms\": " << JsonArray(alarms) << ", \"skippedKeys\": " << JsonArray(skipped)
+            << ", \"notifications\": " << JsonArray(starts) << "}\n";
     } else {
         out << "Quellor on " << device.description() << '\n';
         if (rows.empty())

@@ -148,6 +148,33 @@ std::u16string Utf8ToUtf16Lossy(std::string_view utf8)
     return out;
 }
 
+std::size_t Utf16Length(std::string_view utf8)
+{
+    std::size_t units = 0;
+    while (!utf8.empty()) {
+        const Decoded d = DecodeOne(utf8);
+        units += d.ok && d.codePoint >= 0x10000 ? 2 : 1;
+        utf8.remove_prefix(d.length);
+    }
+    return units;
+}
+
+std::size_t CodePointCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (; !utf8.empty(); ++count)
+        utf8.remove_prefix(DecodeOne(utf8).length);
+    return count;
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t codePoints)
+{
+    std::size_t bytes = 0;
+    for (; codePoints > 0 && bytes < utf8.size(); --codePoints)
+        bytes += DecodeOne(utf8.substr(bytes)).length;
+    return utf8.substr(0, bytes);
+}
+
 std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16)
 {
     std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 // ill-formed subsequence as Unicode recommends. For text that has to be shown or written out
 // whatever it holds.
 std::u16string Utf8ToUtf16Lossy(std::string_view utf8);
+
+// Lengths as the platform's UTF-16 text would have them, and in code points. Each malformed part
+// counts as the one U+FFFD that Utf8ToUtf16Lossy puts in its place.
+std::size_t Utf16Length(std::string_view utf8);
+std::size_t CodePointCount(std::string_view utf8);
+// The start of `utf8` up to `codePoints` code points, never cutting a sequence in two.
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t codePoints);
 
 // Nothing when `utf16` holds a lone surrogate.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16);

@@ -21,7 +21,7 @@ void FormatFileDate(benchmark::State& state, const ILocale& locale, const std::s
     std::size_t bytes = 0;
     for (auto _ : state) {
         const LocalTime t = BreakDownLocal(fileTime);
-        formatter.SetDate(OleDate::FromFields(t.year, t.month, t.day, t.hour, t.minute, t.second));
+        formatter.SetDate(OleDate::fromFields(t.year, t.month, t.day, t.hour, t.minute, t.second));
         bytes += formatter.Format(picture).size();
         fileTime += 86400 + 17; // another file, another day
     }
@@ -55,7 +55,7 @@ void BM_FormatShortPictureOnly(benchmark::State& state)
 {
     SimLocale locale(SimLocale::german());
     CDateFormatter formatter(locale);
-    formatter.SetDate(OleDate::FromFields(2026, 12, 6, 13, 5, 9));
+    formatter.SetDate(OleDate::fromFields(2026, 12, 6, 13, 5, 9));
     for (auto _ : state)
         benchmark::DoNotOptimize(formatter.Format("dd.MM.yyyy").data());
 }

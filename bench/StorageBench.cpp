@@ -32,7 +32,7 @@ std::string MakeTempDir()
 
 void FillAlarm(CAlarm& alarm, int i)
 {
-    alarm.SetTimeOnDate({2026, 12, 16}, (i * 83) % 86400);
+    alarm.setTimeOnDate({2026, 12, 16}, (i * 83) % 86400);
     alarm.SetWeekDays(static_cast<std::uint8_t>(i % 128));
     alarm.SetTitle("Alarm number " + std::to_string(i));
     alarm.SetMessageText("Time to get up, it is a quite ordinary message");

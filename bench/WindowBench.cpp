@@ -3,6 +3,7 @@
 
 #include "core/QuellorApp.h"
 #include "platform/sim/SimDevice.h"
+#include "resources/ResourceIds.h"
 #include "testing/ManualTimerDriver.h"
 #include "testing/qt/PreviewDialog.h"
 #include "testing/qt/ScriptedModalRunner.h"
@@ -61,12 +62,12 @@ void BM_RelayoutMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_RelayoutMainWindow)->Unit(benchmark::kMicrosecond);
 
-// The alarm editor made from template 130: the window, its font, and its 30 controls.
+// The alarm editor made from its portrait template: the window, its font, and its 30 controls.
 void BM_CreateEditorFromTemplate(benchmark::State& state)
 {
     Windows& rig = Rig();
     for (auto _ : state) {
-        auto editor = std::make_unique<CPreviewDialog>(130, rig.context);
+        auto editor = std::make_unique<CPreviewDialog>(IDD_EDITOR_PORTRAIT, rig.context);
         benchmark::DoNotOptimize(editor->Create());
         state.PauseTiming();
         editor.reset();

@@ -26,6 +26,12 @@ function(quellor_layer target)
     set_property(GLOBAL PROPERTY QUELLOR_LAYER_HEADERS_${target} "${ARG_HEADERS}")
 endfunction()
 
+# A folder of sources that this configuration does not build (the benchmarks when they are
+# switched off): the layering test leaves it alone instead of calling it a folder of no target.
+function(quellor_unbuilt_folder folder)
+    set_property(GLOBAL APPEND PROPERTY QUELLOR_UNBUILT_FOLDERS "${folder}")
+endfunction()
+
 # The targets of this project that `target` links, directly or through others.
 function(_quellor_link_closure target result)
     set(seen "")
@@ -63,7 +69,8 @@ function(_quellor_link_closure target result)
     set(${result} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Writes the table: one line per folder, "folder|headers|allowed folders". Folders shared by
+# Writes the table: one line per folder, "folder|headers|allowed folders", and "folder|unbuilt|"
+# for the folders this configuration does not build. Folders shared by
 # several targets (bench/) get what any of them may include.
 function(quellor_write_layer_table file)
     get_property(targets GLOBAL PROPERTY QUELLOR_LAYER_TARGETS)
@@ -91,6 +98,10 @@ function(quellor_write_layer_table file)
         list(REMOVE_DUPLICATES allowed_${key})
     endforeach()
     set(text "")
+    get_property(unbuilt GLOBAL PROPERTY QUELLOR_UNBUILT_FOLDERS)
+    foreach(folder IN LISTS unbuilt)
+        string(APPEND text "${folder}|unbuilt|\n")
+    endforeach()
     foreach(folder IN LISTS folders)
         string(MAKE_C_IDENTIFIER "${folder}" key)
         list(SORT allowed_${key})

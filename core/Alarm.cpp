@@ -37,7 +37,7 @@ void CAlarm::SetTime(TimePoint time)
     m_secondsOfDay = LocalSecondsOfDay(time);
 }
 
-void CAlarm::SetTimeOnDate(const CivilDate& date, int secondsOfDay)
+void CAlarm::setTimeOnDate(const CivilDate& date, int secondsOfDay)
 {
     m_time = TimeOnDate(date, secondsOfDay);
     m_secondsOfDay = secondsOfDay;

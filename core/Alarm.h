@@ -25,7 +25,7 @@ public:
     void SetTime(TimePoint time);
     // Sets the alarm time to a time of day on a date, keeping that time of day even where the
     // clocks skip it on that date.
-    void SetTimeOnDate(const CivilDate& date, int secondsOfDay);
+    void setTimeOnDate(const CivilDate& date, int secondsOfDay);
     int IsActivated() const { return m_activated; }
     void SetActivated(int activated) { m_activated = activated; }
     int GetVibrate() const { return m_vibrate; }

@@ -4,12 +4,12 @@
 
 namespace quellor {
 
-CAlarm* CAlarmList::GetAt(std::size_t index) const
+CAlarm* CAlarmList::at(std::size_t index) const
 {
     return index < m_alarms.size() ? m_alarms[index].get() : nullptr;
 }
 
-CAlarm* CAlarmList::InsertAt(std::size_t index, std::unique_ptr<CAlarm> alarm)
+CAlarm* CAlarmList::insertAt(std::size_t index, std::unique_ptr<CAlarm> alarm)
 {
     CAlarm* raw = alarm.get();
     index = std::min(index, m_alarms.size());
@@ -17,13 +17,13 @@ CAlarm* CAlarmList::InsertAt(std::size_t index, std::unique_ptr<CAlarm> alarm)
     return raw;
 }
 
-void CAlarmList::RemoveAt(std::size_t index)
+void CAlarmList::removeAt(std::size_t index)
 {
     if (index < m_alarms.size())
         m_alarms.erase(m_alarms.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-std::size_t CAlarmList::IndexOf(const CAlarm* alarm) const
+std::size_t CAlarmList::indexOf(const CAlarm* alarm) const
 {
     for (std::size_t i = 0; i < m_alarms.size(); ++i)
         if (m_alarms[i].get() == alarm)
@@ -31,7 +31,7 @@ std::size_t CAlarmList::IndexOf(const CAlarm* alarm) const
     return m_alarms.size();
 }
 
-CAlarm* CAlarmList::FindByKeyName(std::string_view keyName) const
+CAlarm* CAlarmList::findByKeyName(std::string_view keyName) const
 {
     for (const auto& alarm : m_alarms)
         if (alarm->GetKeyName() == keyName)
@@ -39,13 +39,13 @@ CAlarm* CAlarmList::FindByKeyName(std::string_view keyName) const
     return nullptr;
 }
 
-bool CAlarmList::HasConflict(TimePoint time, unsigned weekDays, const CAlarm* editing) const
+bool CAlarmList::hasConflict(TimePoint time, unsigned weekDays, const CAlarm* editing) const
 {
     LocalTime lt = BreakDownLocal(time);
-    return HasConflict(lt.hour * 3600 + lt.minute * 60 + lt.second, weekDays, editing);
+    return hasConflict(lt.hour * 3600 + lt.minute * 60 + lt.second, weekDays, editing);
 }
 
-bool CAlarmList::HasConflict(int secondsOfDay, unsigned weekDays, const CAlarm* editing) const
+bool CAlarmList::hasConflict(int secondsOfDay, unsigned weekDays, const CAlarm* editing) const
 {
     for (const auto& other : m_alarms) {
         if (other.get() == editing || other->GetSecondsOfDay() != secondsOfDay)

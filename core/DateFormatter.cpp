@@ -1,5 +1,7 @@
 #include "core/DateFormatter.h"
 
+#include "base/Unicode.h"
+
 #include <charconv>
 #include <cstddef>
 
@@ -14,25 +16,14 @@ int WeekOfYear(int dayOfYear, int januaryFirstDayOfWeek)
     return (dayOfYear - 1 + daysBeforeMondayStart) / 7 + 1;
 }
 
-// The first character of UTF-8 text, or nothing for empty text.
-std::string_view FirstCharacter(std::string_view text)
-{
-    if (text.empty())
-        return text;
-    std::size_t n = 1;
-    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        ++n;
-    return text.substr(0, n);
-}
-
 } // namespace
 
 void CDateFormatter::SetDate(const OleDate& date)
 {
-    if (!date.IsValid())
+    if (!date.isValid())
         return;
     m_date = date;
-    m_fields = date.GetFields();
+    m_fields = date.fields();
 }
 
 const std::string& CDateFormatter::Format(std::string_view picture)
@@ -45,10 +36,10 @@ const std::string& CDateFormatter::Format(std::string_view picture)
 
     for (const char c : picture) {
         if (m_runLetter != 0 && c != m_runLetter)
-            EndRun();
+            endRun();
         if (m_quoted) {
             if (c == '\'') {
-                FlushLiteral();
+                flushLiteral();
                 m_quoted = false;
             } else {
                 m_literal += c;
@@ -67,28 +58,28 @@ const std::string& CDateFormatter::Format(std::string_view picture)
             m_literal += c;
         }
     }
-    FlushLiteral();
+    flushLiteral();
     if (m_runLetter != 0)
-        EndRun();
+        endRun();
     return m_output;
 }
 
-void CDateFormatter::EndRun()
+void CDateFormatter::endRun()
 {
-    FlushLiteral();
+    flushLiteral();
     const std::size_t index = kLetters.find(m_runLetter);
-    WriteToken(m_runLetter, m_runCounters[index]);
+    writeToken(m_runLetter, m_runCounters[index]);
     m_runCounters.fill(0);
     m_runLetter = 0;
 }
 
-void CDateFormatter::FlushLiteral()
+void CDateFormatter::flushLiteral()
 {
     m_output += m_literal;
     m_literal.clear();
 }
 
-void CDateFormatter::WriteNumber(int value, int minimumDigits)
+void CDateFormatter::writeNumber(int value, int minimumDigits)
 {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -98,7 +89,7 @@ void CDateFormatter::WriteNumber(int value, int minimumDigits)
     m_output.append(digits, end);
 }
 
-void CDateFormatter::WriteToken(char letter, int length)
+void CDateFormatter::writeToken(char letter, int length)
 {
     const OleDate::Fields& f = m_fields;
     // Monday is the locale's first day name, Sunday its seventh.
@@ -106,7 +97,7 @@ void CDateFormatter::WriteToken(char letter, int length)
     switch (letter) {
     case 'd':
         if (length <= 2) {
-            WriteNumber(f.day, length);
+            writeNumber(f.day, length);
             return;
         }
         if (length <= 4) {
@@ -116,7 +107,7 @@ void CDateFormatter::WriteToken(char letter, int length)
         break;
     case 'M':
         if (length <= 2) {
-            WriteNumber(f.month, length);
+            writeNumber(f.month, length);
             return;
         }
         if (length <= 4) {
@@ -126,28 +117,28 @@ void CDateFormatter::WriteToken(char letter, int length)
         break;
     case 'y':
         if (length == 1) {
-            WriteNumber(f.year, 1);
+            writeNumber(f.year, 1);
             return;
         }
         if (length == 2) {
-            WriteNumber(f.year % 100, 2);
+            writeNumber(f.year % 100, 2);
             return;
         }
         if (length == 4) {
-            WriteNumber(f.year, 4);
+            writeNumber(f.year, 4);
             return;
         }
         break;
     case 'q':
         if (length == 1) {
-            WriteNumber((f.month - 1) / 3 + 1, 1);
+            writeNumber((f.month - 1) / 3 + 1, 1);
             return;
         }
         break;
     case 'w':
         if (length <= 2) {
             const int januaryFirst = ((f.dayOfWeek - (f.dayOfYear - 1)) % 7 + 7) % 7;
-            WriteNumber(WeekOfYear(f.dayOfYear, januaryFirst), length);
+            writeNumber(WeekOfYear(f.dayOfYear, januaryFirst), length);
             return;
         }
         break;
@@ -155,25 +146,25 @@ void CDateFormatter::WriteToken(char letter, int length)
         return;
     case 'h':
         if (length <= 2) {
-            WriteNumber(f.hour % 12 == 0 ? 12 : f.hour % 12, length);
+            writeNumber(f.hour % 12 == 0 ? 12 : f.hour % 12, length);
             return;
         }
         break;
     case 'H':
         if (length <= 2) {
-            WriteNumber(f.hour, length);
+            writeNumber(f.hour, length);
             return;
         }
         break;
     case 'm':
         if (length <= 2) {
-            WriteNumber(f.minute, length);
+            writeNumber(f.minute, length);
             return;
         }
         break;
     case 's':
         if (length <= 2) {
-            WriteNumber(f.second, length);
+            writeNumber(f.second, length);
             return;
         }
         break;
@@ -181,7 +172,7 @@ void CDateFormatter::WriteToken(char letter, int length)
         if (length <= 2) {
             const std::string designator =
                 f.hour < 12 ? m_locale.amDesignator() : m_locale.pmDesignator();
-            m_output += length == 1 ? FirstCharacter(designator) : std::string_view(designator);
+            m_output += length == 1 ? Utf8Prefix(designator, 1) : std::string_view(designator);
             return;
         }
         break;

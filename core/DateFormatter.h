@@ -24,7 +24,7 @@ public:
 
     // A valid value replaces the held one; an invalid value is ignored.
     void SetDate(const OleDate& date);
-    const OleDate& GetDate() const { return m_date; }
+    const OleDate& date() const { return m_date; }
 
     // The text of the held date after the picture, valid until the next call. A run length
     // that the letter does not have writes "???". The output grows with the picture: however
@@ -34,11 +34,11 @@ public:
 private:
     static constexpr std::string_view kLetters = "dMywqghHmst";
 
-    void EndRun();
-    void FlushLiteral();
-    void WriteToken(char letter, int length);
+    void endRun();
+    void flushLiteral();
+    void writeToken(char letter, int length);
     // Decimal, with leading zeros up to the given number of digits.
-    void WriteNumber(int value, int minimumDigits);
+    void writeNumber(int value, int minimumDigits);
 
     const ILocale& m_locale;
     OleDate m_date;

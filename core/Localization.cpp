@@ -5,17 +5,6 @@
 
 namespace quellor {
 
-namespace {
-
-// The platform's primary language numbers of the languages with their own block.
-constexpr std::uint16_t kPrimaryGerman = 7;
-constexpr std::uint16_t kPrimarySpanish = 10;
-constexpr std::uint16_t kPrimaryFrench = 12;
-constexpr std::uint16_t kPrimaryItalian = 16;
-constexpr std::uint16_t kPrimaryTurkish = 31;
-
-} // namespace
-
 bool IsLanguageOffset(int offset)
 {
     for (const LanguageChoice& choice : kLanguageChoices) {
@@ -33,20 +22,12 @@ std::string LoadLocalizedString(int id, int languageOffset)
 
 int LanguageOffsetForLanguageId(std::uint16_t languageId)
 {
-    switch (languageId & 0x3FF) {
-    case kPrimaryGerman:
-        return 1000;
-    case kPrimaryFrench:
-        return 2000;
-    case kPrimarySpanish:
-        return 3000;
-    case kPrimaryItalian:
-        return 4000;
-    case kPrimaryTurkish:
-        return 5000;
-    default:
-        return 0;
+    const std::uint16_t primary = languageId & 0x3FF;
+    for (const LanguageChoice& choice : kLanguageChoices) {
+        if (choice.primaryLanguage == primary)
+            return choice.offset;
     }
+    return 0;
 }
 
 int GetDefaultLanguageOffset(const ILocale& locale)
@@ -57,11 +38,11 @@ int GetDefaultLanguageOffset(const ILocale& locale)
 int LoadLanguageOffset(CStorage& storage, const ILocale& locale)
 {
     const int fallback = GetDefaultLanguageOffset(locale);
-    int offset = storage.ReadSetting("language", fallback);
+    int offset = storage.ReadSetting(kSettingLanguage, fallback);
     // A value that names no language would leave every text empty; it is read as missing.
     if (!IsLanguageOffset(offset))
         offset = fallback;
-    storage.WriteSetting("language", offset);
+    storage.WriteSetting(kSettingLanguage, offset);
     return offset;
 }
 

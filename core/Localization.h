@@ -13,18 +13,20 @@
 namespace quellor {
 
 // The user-interface languages: the name the options dialog shows, in the order it adds them,
-// and the string-id offset of the language's block in the string table.
+// the string-id offset of the language's block in the string table, and the platform's primary
+// language number that picks the language on a device set to it.
 struct LanguageChoice {
     std::string_view name;
     int offset;
+    std::uint16_t primaryLanguage;
 };
 inline constexpr std::array<LanguageChoice, 6> kLanguageChoices = {{
-    {"deutsch", 1000},
-    {"english", 0},
-    {"française", 2000},
-    {"español", 3000},
-    {"italiano", 4000},
-    {"türk", 5000},
+    {"deutsch", 1000, 0x07},
+    {"english", 0, 0x09},
+    {"française", 2000, 0x0C},
+    {"español", 3000, 0x0A},
+    {"italiano", 4000, 0x10},
+    {"türk", 5000, 0x1F},
 }};
 
 // Whether the offset is that of one of the languages above.
@@ -34,9 +36,8 @@ bool IsLanguageOffset(int offset);
 // the table has none. There is no fall-back to English: a missing text comes out empty.
 std::string LoadLocalizedString(int id, int languageOffset);
 
-// The offset of the language with that platform language identifier: German, French, Spanish,
-// Italian and Turkish have their own blocks; every other language gets English. Only the
-// primary language (the low 10 bits) counts.
+// The offset of the language with that platform language identifier, English for a language
+// without its own block. Only the primary language (the low 10 bits) counts.
 int LanguageOffsetForLanguageId(std::uint16_t languageId);
 
 // The offset for the device's default language.

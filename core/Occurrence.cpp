@@ -1,13 +1,11 @@
 #include "core/Occurrence.h"
 
+#include "base/KeyName.h"
+
 #include <cctype>
 #include <limits>
 
 namespace quellor {
-
-namespace {
-constexpr std::int64_t kLargestKey = (kSecondsPerDay - 1) * 128 + 127; // 23:59:59, every day
-}
 
 std::optional<KeyNameParts> ParseKeyName(std::string_view name)
 {
@@ -20,7 +18,7 @@ std::optional<KeyNameParts> ParseKeyName(std::string_view name)
     std::int64_t number = 0;
     for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
         number = number * 10 + (name[i] - '0');
-        if (number > kLargestKey)
+        if (!IsKeyNumber(number))
             return std::nullopt;
     }
     if (negative && number != 0)

@@ -43,7 +43,7 @@ bool ToFields(double days, OleDate::Fields& out)
 
 } // namespace
 
-OleDate OleDate::FromFields(int year, int month, int day, int hour, int minute, int second)
+OleDate OleDate::fromFields(int year, int month, int day, int hour, int minute, int second)
 {
     // Fields far out of range cannot survive the round trip; refusing them here keeps the
     // arithmetic small.
@@ -60,7 +60,7 @@ OleDate OleDate::FromFields(int year, int month, int day, int hour, int minute, 
     return OleDate(days, true);
 }
 
-OleDate OleDate::FromDayCount(double days)
+OleDate OleDate::fromDayCount(double days)
 {
     Fields fields;
     if (!ToFields(days, fields))
@@ -68,7 +68,7 @@ OleDate OleDate::FromDayCount(double days)
     return OleDate(days, true);
 }
 
-OleDate::Fields OleDate::GetFields() const
+OleDate::Fields OleDate::fields() const
 {
     Fields fields;
     if (!m_valid || !ToFields(m_days, fields))

@@ -27,17 +27,17 @@ public:
     // The value of calendar fields. It is valid only when the fields name a real date and time
     // in the years 100 to 9999, that is when converting them to the day count and back gives
     // the same fields (31 April, 24:00 or a second of 60 do not).
-    static OleDate FromFields(int year, int month, int day, int hour, int minute, int second);
+    static OleDate fromFields(int year, int month, int day, int hour, int minute, int second);
 
     // The value of a day count; valid when it lies in the years 100 to 9999.
-    static OleDate FromDayCount(double days);
+    static OleDate fromDayCount(double days);
 
-    bool IsValid() const { return m_valid; }
-    double DayCount() const { return m_days; }
+    bool isValid() const { return m_valid; }
+    double dayCount() const { return m_days; }
 
     // The calendar fields, rounded to the nearest second. For an invalid value, those of day
     // count 0.
-    Fields GetFields() const;
+    Fields fields() const;
 
 private:
     OleDate(double days, bool valid) : m_days(days), m_valid(valid) {}

@@ -9,24 +9,23 @@ CQuellorApp::CQuellorApp(IDevice& device)
     : m_device(device), m_storage(device.registry(), device.clock())
 {}
 
-void CQuellorApp::RescheduleAll()
+void CQuellorApp::rescheduleAll()
 {
     Reschedule(m_storage, m_device.notifications(), m_device.clock(),
                m_device.shell().executablePath());
 }
 
-bool CQuellorApp::StartUp(const std::string& commandLine,
+bool CQuellorApp::StartUp(const StartCommand& command,
                           const std::function<void(CQuellorApp&)>& runMainWindow)
 {
-    m_commandLine = commandLine;
-    const StartCommand command = ClassifyCommandLine(commandLine);
+    m_startCommand = command;
     if (command.kind == StartCommand::Kind::Reinit) {
-        RescheduleAll();
+        rescheduleAll();
         return false;
     }
     // A key name does not reschedule here: the ringing that follows does.
     if (command.kind == StartCommand::Kind::User)
-        RescheduleAll();
+        rescheduleAll();
 
     // Read with the device's language as the default and written back at once, so that the
     // setting exists from the first start on.

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 namespace quellor {
 
@@ -23,22 +22,23 @@ public:
 
     IDevice& device() { return m_device; }
     CStorage& storage() { return m_storage; }
-    const std::string& commandLine() const { return m_commandLine; }
+    // What the command line of this start asked for, as StartUp was given it.
+    const StartCommand& startCommand() const { return m_startCommand; }
 
     // Runs the start of a first instance: "reinit" reschedules and ends; otherwise it sets up
     // the settings and the startup entry and runs the main window (through `runMainWindow`)
     // until it closes. Always returns false, as the framework's start hook does, so the
     // program ends after it.
-    bool StartUp(const std::string& commandLine,
+    bool StartUp(const StartCommand& command,
                  const std::function<void(CQuellorApp&)>& runMainWindow);
 
     // Reschedules all notifications from the stored alarms.
-    void RescheduleAll();
+    void rescheduleAll();
 
 private:
     IDevice& m_device;
     CStorage m_storage;
-    std::string m_commandLine;
+    StartCommand m_startCommand;
     int m_languageOffset = 0;
     std::uint32_t m_bgColor = kDefaultBgColor;
 };

@@ -81,32 +81,10 @@ int HexDigit(char c)
     return -1;
 }
 
-bool IsUtf8Continuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Characters as the registry counts them for its name limit: every byte that does not continue
-// a UTF-8 sequence.
-std::size_t CharacterCount(std::string_view s)
-{
-    std::size_t n = 0;
-    for (char c : s)
-        if (!IsUtf8Continuation(c))
-            ++n;
-    return n;
-}
-
 std::string Excerpt(std::string_view s)
 {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (IsUtf8Continuation(s[i]))
-            continue;
-        if (++characters > kExcerptCharacters)
-            return std::string(s.substr(0, i)) + "...";
-    }
-    return std::string(s);
+    const std::string_view start = Utf8Prefix(s, kExcerptCharacters);
+    return start.size() < s.size() ? std::string(start) + "..." : std::string(s);
 }
 
 std::string DescribeValue(std::string_view name)
@@ -191,7 +169,7 @@ void AppendValue(std::string& out, const std::string& name, const RegistryValue&
         const std::u16string text = Utf8ToUtf16Lossy(value.text);
         out += prefix;
         if (NeedsHex(text))
-            AppendHexString(out, text, CharacterCount(prefix));
+            AppendHexString(out, text, CodePointCount(prefix));
         else
             out += Quoted(value.text);
     } else {
@@ -317,11 +295,9 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::size_t& pos, s
             ++i;
             continue;
         }
-        std::size_t length = 1;
-        while (i + 1 + length < text.size() && IsUtf8Continuation(text[i + 1 + length]))
-            ++length;
         return std::string(what) + " has the unknown escape \"\\" +
-               std::string(text.substr(i + 1, length)) + "\"; only \\\\ and \\\" can be used";
+               std::string(Utf8Prefix(text.substr(i + 1), 1)) +
+               "\"; only \\\\ and \\\" can be used";
     }
     return std::string(what) + " has no closing quote";
 }
@@ -393,7 +369,7 @@ std::optional<RegFileError> Parser::parseKeyLine(std::string_view text, int line
                                                     : "has two backslashes in a row";
             return fail("the key " + Excerpt(path) + " is malformed: it " + why);
         }
-        if (CharacterCount(part) > kKeyNameCharacterLimit)
+        if (CodePointCount(part) > kKeyNameCharacterLimit)
             return fail("the key " + Excerpt(path) + " has a name longer than " +
                         std::to_string(kKeyNameCharacterLimit) + " characters");
     }

@@ -18,8 +18,8 @@ struct StartCommand {
 
 // Reads a command line as the program entry does. A number is what the runtime library's
 // text-to-integer call reads (leading blanks, a sign, digits); it counts when its value is not
-// 0 or the text is exactly "0", and only when it names a key (0 to 11059199). A negative or
-// larger number names no alarm and could be mistaken for the rescheduling request, so it is
+// 0 or the text is exactly "0", and only when it names a key (0 to kLargestKeyNumber). A negative
+// or larger number names no alarm and could be mistaken for the rescheduling request, so it is
 // taken as no number at all.
 StartCommand ClassifyCommandLine(std::string_view commandLine);
 

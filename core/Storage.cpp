@@ -1,5 +1,6 @@
 #include "core/Storage.h"
 
+#include "base/Unicode.h"
 #include "core/Occurrence.h"
 
 namespace quellor {
@@ -13,20 +14,9 @@ std::string PlaylistValueName(std::size_t index)
     return "playlist" + std::to_string(index);
 }
 
-std::size_t CountCharacters(std::string_view utf8)
-{
-    std::size_t n = 0;
-    for (char c : utf8) {
-        auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80)
-            n += b >= 0xF0 ? 2 : 1; // characters outside the BMP take two UTF-16 units
-    }
-    return n;
-}
-
 } // namespace
 
-std::string CStorage::SectionPath(std::string_view section) const
+std::string CStorage::sectionPath(std::string_view section) const
 {
     std::string path(kRootKey);
     path += '\\';
@@ -46,7 +36,7 @@ bool CStorage::WriteSetting(std::string_view name, int value)
 
 int CStorage::ReadAlarmInt(std::string_view section, std::string_view name, int defaultValue)
 {
-    const std::string path = SectionPath(section);
+    const std::string path = sectionPath(section);
     m_registry.createKey(kHive, path);
     auto v = m_registry.value(kHive, path, name);
     // A value of another type is as good as missing.
@@ -58,7 +48,7 @@ int CStorage::ReadAlarmInt(std::string_view section, std::string_view name, int 
 std::string CStorage::ReadAlarmString(std::string_view section, std::string_view name,
                                       std::string_view defaultValue)
 {
-    const std::string path = SectionPath(section);
+    const std::string path = sectionPath(section);
     m_registry.createKey(kHive, path);
     auto v = m_registry.value(kHive, path, name);
     if (!v || v->type != RegistryType::String)
@@ -68,7 +58,7 @@ std::string CStorage::ReadAlarmString(std::string_view section, std::string_view
 
 bool CStorage::WriteAlarmInt(std::string_view section, std::string_view name, int value)
 {
-    const std::string path = SectionPath(section);
+    const std::string path = sectionPath(section);
     return m_registry.createKey(kHive, path) &&
            m_registry.setValue(kHive, path, name,
                                RegistryValue::fromNumber(static_cast<std::uint32_t>(value)));
@@ -77,7 +67,7 @@ bool CStorage::WriteAlarmInt(std::string_view section, std::string_view name, in
 bool CStorage::WriteAlarmString(std::string_view section, std::string_view name,
                                 std::string_view value)
 {
-    const std::string path = SectionPath(section);
+    const std::string path = sectionPath(section);
     return m_registry.createKey(kHive, path) &&
            m_registry.setValue(kHive, path, name, RegistryValue::fromText(std::string(value)));
 }
@@ -109,7 +99,7 @@ bool CStorage::SaveAlarm(const CAlarm& alarm)
 
 bool CStorage::DeleteAlarmKey(const CAlarm& alarm)
 {
-    bool ok = m_registry.deleteKey(kHive, SectionPath(alarm.GetKeyName()));
+    bool ok = m_registry.deleteKey(kHive, sectionPath(alarm.GetKeyName()));
     return FlushStorage() && ok;
 }
 
@@ -120,8 +110,9 @@ std::vector<std::string> CStorage::EnumerateAlarmKeys()
     if (!subkeys)
         return names;
     for (std::string& name : *subkeys) {
-        // A name longer than the enumeration's buffer is a failure at that index: skipped.
-        if (CountCharacters(name) > kMaxKeyNameCharacters)
+        // A name longer than the enumeration's buffer (in UTF-16 units) is a failure at that
+        // index: skipped.
+        if (Utf16Length(name) > kMaxKeyNameCharacters)
             continue;
         if (name == kSettingsSection)
             continue;
@@ -146,7 +137,7 @@ LoadReport CStorage::LoadAlarms(const AlarmSink& insert)
             continue;
         }
         auto alarm = std::make_unique<CAlarm>(now);
-        alarm->SetTimeOnDate(today, parts->secondsOfDay);
+        alarm->setTimeOnDate(today, parts->secondsOfDay);
         alarm->SetWeekDays(static_cast<std::uint8_t>(parts->weekDays));
 
         alarm->SetActivated(ReadAlarmInt(name, "activated", 0));
@@ -164,7 +155,7 @@ LoadReport CStorage::LoadAlarms(const AlarmSink& insert)
         // empty playlist, a huge one no more entries than could have been stored.
         int count = ReadAlarmInt(name, "playlistCount", 0);
         if (count > 0) {
-            const std::size_t stored = m_registry.values(kHive, SectionPath(name)).size();
+            const std::size_t stored = m_registry.values(kHive, sectionPath(name)).size();
             if (static_cast<std::size_t>(count) > stored)
                 count = static_cast<int>(stored);
         }

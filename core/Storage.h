@@ -63,7 +63,7 @@ public:
     IRegistry& registry() { return m_registry; }
 
 private:
-    std::string SectionPath(std::string_view section) const;
+    std::string sectionPath(std::string_view section) const;
 
     IRegistry& m_registry;
     const IClock& m_clock;

@@ -1,5 +1,7 @@
 #include "core/TimeFormat.h"
 
+#include "base/Unicode.h"
+
 namespace quellor {
 
 namespace {
@@ -40,20 +42,6 @@ void AppendRun(std::string& out, char letter, std::size_t length)
 bool IsTimeLetter(char c)
 {
     return c == 'h' || c == 'H' || c == 'm' || c == 's' || c == 't';
-}
-
-// UTF-16 code units of UTF-8 text: characters beyond U+FFFF take two.
-std::size_t Utf16Length(std::string_view utf8)
-{
-    std::size_t units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            ++units;
-        if (byte >= 0xF0)
-            ++units;
-    }
-    return units;
 }
 
 void AppendNumber(std::string& out, int value, bool dropLeadingZero)

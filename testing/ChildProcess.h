@@ -12,7 +12,8 @@
 
 namespace quellor::test {
 
-// A child process whose standard output the test reads line by line.
+// A child process whose standard output the test reads line by line, for the tests and tools
+// that have no Qt (the others use QProcess).
 class ChildProcess {
 public:
     // With `withStderr` the child's standard error goes to the same pipe.
@@ -89,8 +90,6 @@ public:
         }
         return false;
     }
-    pid_t pid() const { return m_pid; }
-    void killNow() { kill(m_pid, SIGKILL); }
     // The exit status as waitpid gives it.
     int wait()
     {

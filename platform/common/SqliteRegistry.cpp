@@ -1,5 +1,7 @@
 #include "platform/common/SqliteRegistry.h"
 
+#include "base/Unicode.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -40,13 +42,7 @@ bool splitPath(std::string_view path, std::vector<std::string_view>& parts)
         std::string_view part = path.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty() || part.size() > kMaxKeyNameLength * 4 ||
-            part.find('\0') != std::string_view::npos)
-            return false;
-        std::size_t characters = 0;
-        for (char c : part)
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-                ++characters;
-        if (characters > kMaxKeyNameLength)
+            part.find('\0') != std::string_view::npos || CodePointCount(part) > kMaxKeyNameLength)
             return false;
         parts.push_back(part);
         if (end == std::string_view::npos)
@@ -91,8 +87,6 @@ SqliteRegistry::~SqliteRegistry()
 
 void SqliteRegistry::close()
 {
-    for (auto& [sql, stmt] : m_statements)
-        sqlite3_finalize(stmt);
     m_statements.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
@@ -163,43 +157,31 @@ bool SqliteRegistry::setUpSchema(std::string& error)
 
     // Nothing is written before the file is known to be ours and whole, so that a damaged or
     // foreign file is kept exactly as it was found.
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK)
+    const auto query = [this](const char* sql) { return SqliteStatement(m_db, sql).queryText(); };
+    const std::optional<std::string> verdict = query("PRAGMA quick_check");
+    if (!verdict)
         return fail(false);
-    int rc = sqlite3_step(st);
-    std::string verdict =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW)
-        return fail(false);
-    if (verdict != "ok") {
-        error = "damaged:the integrity check failed (" + verdict + ")";
+    if (*verdict != "ok") {
+        error = "damaged:the integrity check failed (" + *verdict + ")";
         return false;
     }
-    std::int64_t appId = 0, tables = 0;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &st, nullptr) != SQLITE_OK)
+    const auto number = [this](const char* sql) {
+        return SqliteStatement(m_db, sql).queryNumber();
+    };
+    const std::optional<std::int64_t> appId = number("PRAGMA application_id");
+    if (!appId)
         return fail(false);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        appId = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_schema", -1, &st, nullptr) !=
-        SQLITE_OK)
+    const std::optional<std::int64_t> tables = number("SELECT count(*) FROM sqlite_schema");
+    if (!tables)
         return fail(false);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        tables = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    if (appId != kApplicationId && tables != 0) {
+    if (*appId != kApplicationId && *tables != 0) {
         error = "damaged:the file is not a Quellor settings store";
         return false;
     }
 
     // WAL lets a reader and a writer in two processes work at once; FULL makes every commit
     // durable before it returns.
-    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
-        return fail(false);
-    rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW)
+    if (!query("PRAGMA journal_mode=WAL"))
         return fail(false);
     if (!exec("PRAGMA synchronous=FULL"))
         return fail(false);
@@ -212,13 +194,10 @@ bool SqliteRegistry::setUpSchema(std::string& error)
         return r;
     };
     // Two processes may create the store at the same moment; look again inside the lock.
-    appId = 0;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA application_id", -1, &st, nullptr) != SQLITE_OK)
+    const std::optional<std::int64_t> ownId = number("PRAGMA application_id");
+    if (!ownId)
         return rollbackAndFail(false);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        appId = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    if (appId != kApplicationId) {
+    if (*ownId != kApplicationId) {
         const char* schema =
             "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
             " name TEXT NOT NULL COLLATE NOCASE, UNIQUE(parent, name));"
@@ -263,19 +242,12 @@ void SqliteRegistry::moveAsideDamaged(const std::string& path, const std::string
         kept + ".";
 }
 
-sqlite3_stmt* SqliteRegistry::statement(const char* sql)
+SqliteStatement& SqliteRegistry::statement(const char* sql)
 {
-    auto it = m_statements.find(sql);
-    if (it != m_statements.end()) {
-        sqlite3_reset(it->second);
-        sqlite3_clear_bindings(it->second);
-        return it->second;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-        return nullptr;
-    m_statements.emplace(sql, st);
-    return st;
+    SqliteStatement& cached = m_statements[sql];
+    if (!cached.isValid()) // new, or its preparation failed last time
+        cached = SqliteStatement(m_db, sql, true);
+    return cached;
 }
 
 bool SqliteRegistry::exec(const char* sql)
@@ -291,12 +263,10 @@ bool SqliteRegistry::refreshIfChanged()
     // the copy was brought up to date when the transaction began.
     if (m_transactionDepth > 0)
         return true;
-    sqlite3_stmt* st = statement("PRAGMA data_version");
-    if (!st || sqlite3_step(st) != SQLITE_ROW)
+    const std::optional<std::int64_t> version = statement("PRAGMA data_version").queryNumber();
+    if (!version)
         return false;
-    std::int64_t version = sqlite3_column_int64(st, 0);
-    sqlite3_reset(st);
-    if (version == m_dataVersion)
+    if (*version == m_dataVersion)
         return true;
     return reload();
 }
@@ -306,61 +276,31 @@ bool SqliteRegistry::reload()
     bool ownTransaction = m_transactionDepth == 0 && sqlite3_get_autocommit(m_db);
     if (ownTransaction && !exec("BEGIN"))
         return false;
-    bool ok = true;
     std::unordered_map<std::int64_t, Node> nodes;
-
-    sqlite3_stmt* st = statement("PRAGMA data_version");
-    std::int64_t version = -1;
-    if (st && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int64(st, 0);
-    else
-        ok = false;
-    if (st)
-        sqlite3_reset(st);
-
-    st = ok ? statement("SELECT id, parent, name FROM keys") : nullptr;
-    if (!st)
-        ok = false;
-    int rc = SQLITE_DONE;
-    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const auto readKey = [&](const SqliteStatement& row) {
         Node n;
-        n.id = sqlite3_column_int64(st, 0);
-        n.parent = sqlite3_column_int64(st, 1);
-        const unsigned char* name = sqlite3_column_text(st, 2);
-        n.name = name ? reinterpret_cast<const char*>(name) : "";
+        n.id = row.columnNumber(0);
+        n.parent = row.columnNumber(1);
+        n.name = row.columnText(2);
         nodes.emplace(n.id, std::move(n));
-    }
-    if (rc != SQLITE_DONE)
-        ok = false;
-    if (st)
-        sqlite3_reset(st);
-
-    st = ok ? statement("SELECT key, name, type, data FROM vals") : nullptr;
-    if (!st)
-        ok = false;
-    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        auto it = nodes.find(sqlite3_column_int64(st, 0));
+    };
+    const auto readValue = [&](const SqliteStatement& row) {
+        auto it = nodes.find(row.columnNumber(0));
         if (it == nodes.end())
-            continue;
-        const unsigned char* name = sqlite3_column_text(st, 1);
+            return;
         RegistryValue v;
-        auto type = sqlite3_column_int64(st, 2);
-        if (type == static_cast<std::int64_t>(RegistryType::Number)) {
-            v = RegistryValue::fromNumber(static_cast<std::uint32_t>(sqlite3_column_int64(st, 3)));
-        } else if (type == static_cast<std::int64_t>(RegistryType::String)) {
-            const unsigned char* text = sqlite3_column_text(st, 3);
-            int bytes = sqlite3_column_bytes(st, 3);
-            v = RegistryValue::fromText(
-                text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string());
-        } else {
-            continue; // A type this program never writes: treat it as missing.
-        }
-        it->second.values[name ? reinterpret_cast<const char*>(name) : ""] = std::move(v);
-    }
-    if (rc != SQLITE_DONE)
-        ok = false;
-    if (st)
-        sqlite3_reset(st);
+        const std::int64_t type = row.columnNumber(2);
+        if (type == static_cast<std::int64_t>(RegistryType::Number))
+            v = RegistryValue::fromNumber(static_cast<std::uint32_t>(row.columnNumber(3)));
+        else if (type == static_cast<std::int64_t>(RegistryType::String))
+            v = RegistryValue::fromText(row.columnText(3));
+        else
+            return; // A type this program never writes: treat it as missing.
+        it->second.values[row.columnText(1)] = std::move(v);
+    };
+    const std::optional<std::int64_t> version = statement("PRAGMA data_version").queryNumber();
+    const bool ok = version && statement("SELECT id, parent, name FROM keys").forEachRow(readKey) &&
+                    statement("SELECT key, name, type, data FROM vals").forEachRow(readValue);
     if (ownTransaction)
         exec(ok ? "COMMIT" : "ROLLBACK");
     if (!ok)
@@ -375,7 +315,7 @@ bool SqliteRegistry::reload()
     }
     m_nodes = std::move(nodes);
     m_lastFoundId = 0;
-    m_dataVersion = version;
+    m_dataVersion = *version;
     return m_nodes.count(1) && m_nodes.count(2);
 }
 
@@ -422,16 +362,11 @@ std::int64_t SqliteRegistry::ensureKey(RegistryHive hive, std::string_view path)
             id = child->second;
             continue;
         }
-        sqlite3_stmt* st = statement("INSERT INTO keys(parent, name) VALUES (?, ?)");
-        if (!st)
+        if (!statement("INSERT INTO keys(parent, name) VALUES (?, ?)")
+                 .bind(1, id)
+                 .bind(2, part)
+                 .execute())
             return 0;
-        sqlite3_bind_int64(st, 1, id);
-        sqlite3_bind_text(st, 2, part.data(), static_cast<int>(part.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_DONE) {
-            sqlite3_reset(st);
-            return 0;
-        }
-        sqlite3_reset(st);
         Node created;
         created.id = sqlite3_last_insert_rowid(m_db);
         created.parent = id;
@@ -531,21 +466,14 @@ bool SqliteRegistry::setValue(RegistryHive hive, std::string_view path, std::str
             return true;
         }
         std::int64_t key = found->id;
-        sqlite3_stmt* st =
+        SqliteStatement& insert =
             statement("INSERT OR REPLACE INTO vals(key, name, type, data) VALUES (?, ?, ?, ?)");
-        if (!st)
-            return false;
-        sqlite3_bind_int64(st, 1, key);
-        sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 3, static_cast<std::int64_t>(value.type));
+        insert.bind(1, key).bind(2, name).bind(3, static_cast<std::int64_t>(value.type));
         if (value.type == RegistryType::Number)
-            sqlite3_bind_int64(st, 4, value.number);
+            insert.bind(4, std::int64_t{value.number});
         else
-            sqlite3_bind_text(st, 4, value.text.data(), static_cast<int>(value.text.size()),
-                              SQLITE_TRANSIENT);
-        bool ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-        if (!ok)
+            insert.bind(4, std::string_view(value.text));
+        if (!insert.execute())
             return false;
         Node& node = m_nodes.at(key);
         // Keep the first spelling of a name, as the database does.
@@ -567,13 +495,10 @@ bool SqliteRegistry::deleteValue(RegistryHive hive, std::string_view path, std::
             return true;
         }
         std::int64_t key = found->id;
-        sqlite3_stmt* st = statement("DELETE FROM vals WHERE key = ? AND name = ?");
-        if (!st)
-            return false;
-        sqlite3_bind_int64(st, 1, key);
-        sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        bool ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
+        const bool ok = statement("DELETE FROM vals WHERE key = ? AND name = ?")
+                            .bind(1, key)
+                            .bind(2, name)
+                            .execute();
         if (ok)
             m_nodes.at(key).values.erase(std::string(name));
         return ok;
@@ -603,19 +528,10 @@ bool SqliteRegistry::deleteKey(RegistryHive hive, std::string_view path)
         std::string name = found->name;
         std::vector<std::int64_t> ids;
         collectSubtree(id, ids);
-        sqlite3_stmt* values = statement("DELETE FROM vals WHERE key = ?");
-        sqlite3_stmt* keys = statement("DELETE FROM keys WHERE id = ?");
-        if (!values || !keys)
-            return false;
+        SqliteStatement& values = statement("DELETE FROM vals WHERE key = ?");
+        SqliteStatement& keys = statement("DELETE FROM keys WHERE id = ?");
         for (std::int64_t k : ids) {
-            sqlite3_reset(values);
-            sqlite3_bind_int64(values, 1, k);
-            sqlite3_reset(keys);
-            sqlite3_bind_int64(keys, 1, k);
-            bool ok = sqlite3_step(values) == SQLITE_DONE && sqlite3_step(keys) == SQLITE_DONE;
-            sqlite3_reset(values);
-            sqlite3_reset(keys);
-            if (!ok)
+            if (!values.bind(1, k).execute() || !keys.bind(1, k).execute())
                 return false;
         }
         for (std::int64_t k : ids)

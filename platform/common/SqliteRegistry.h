@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/api/Registry.h"
+#include "platform/common/SqliteStatement.h"
 
 #include <cstdint>
 #include <map>
@@ -9,7 +10,6 @@
 #include <unordered_map>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace quellor {
 
@@ -66,7 +66,9 @@ private:
     void close();
     void moveAsideDamaged(const std::string& path, const std::string& reason);
 
-    sqlite3_stmt* statement(const char* sql);
+    // The statement of `sql`, prepared on first use and kept; its text is a literal, so its
+    // address names it.
+    SqliteStatement& statement(const char* sql);
     bool exec(const char* sql);
     bool refreshIfChanged();
     bool reload();
@@ -79,7 +81,7 @@ private:
 
     sqlite3* m_db = nullptr;
     std::string m_problem;
-    std::unordered_map<const char*, sqlite3_stmt*> m_statements;
+    std::unordered_map<const char*, SqliteStatement> m_statements;
     std::unordered_map<std::int64_t, Node> m_nodes;
     std::int64_t m_dataVersion = -1;
     int m_transactionDepth = 0;

@@ -1,25 +1,25 @@
 #include "platform/common/WakeUpMessage.h"
 
+#include "base/KeyName.h"
+
 namespace quellor {
 
 namespace {
 
 constexpr std::string_view kPrefix = "QUELLOR/1 ";
-// 23:59:59 on every day: the largest key number there is.
-constexpr long kLargestKey = 86399L * 128 + 127;
 
 // Plain decimal digits, no sign, no leading zero, within the key range.
 std::optional<int> ParseKeyNumber(std::string_view text)
 {
     if (text.empty() || text.size() > 8 || (text.size() > 1 && text[0] == '0'))
         return std::nullopt;
-    long value = 0;
+    std::int64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value > kLargestKey)
+    if (!IsKeyNumber(value))
         return std::nullopt;
     return static_cast<int>(value);
 }

@@ -30,7 +30,7 @@ void SleepAtIdlePriority(int milliseconds)
 
 } // namespace
 
-std::string SingleInstance::MutexName(const std::string& executablePath)
+std::string SingleInstance::mutexName(const std::string& executablePath)
 {
     std::string name = executablePath;
     for (char& c : name)
@@ -43,7 +43,7 @@ SingleInstance::SingleInstance(const std::string& runtimeFolder, const std::stri
 {
     // The mutex name is a path itself; a digest of it makes a file name of fixed length.
     const QByteArray digest = QCryptographicHash::hash(
-        QByteArray::fromStdString(MutexName(executablePath)), QCryptographicHash::Sha256);
+        QByteArray::fromStdString(mutexName(executablePath)), QCryptographicHash::Sha256);
     m_base = runtimeFolder + "/instance-" + digest.toHex().left(16).toStdString();
 }
 

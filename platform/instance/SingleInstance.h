@@ -17,7 +17,7 @@ public:
     SingleInstance(const std::string& runtimeFolder, const std::string& executablePath);
 
     // The platform's mutex name: the executable path with every "\" made "/".
-    static std::string MutexName(const std::string& executablePath);
+    static std::string mutexName(const std::string& executablePath);
 
     // True when this process now is the one instance. Never waits.
     bool tryLock();

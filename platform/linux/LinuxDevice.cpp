@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -20,49 +21,47 @@ namespace quellor {
 
 namespace {
 
-std::string HomeFolder()
+// QStandardPaths takes $HOME, $XDG_DATA_HOME and $XDG_CONFIG_HOME as they stand. The XDG rules
+// call a relative folder invalid, and without an absolute $HOME the password database says
+// where home is. Both are settled before the first look-up, so that Qt and this device agree.
+void SettleHomeFolders()
 {
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (home && home[0] == '/') {
-        base = home;
-    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-        base = pw->pw_dir;
-    } else {
-        base = "/tmp";
+    if (!QDir::isAbsolutePath(qEnvironmentVariable("HOME"))) {
+        const passwd* pw = getpwuid(getuid());
+        qputenv("HOME", pw && pw->pw_dir && pw->pw_dir[0] == '/' ? pw->pw_dir : "/tmp");
     }
-    return base;
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        if (qEnvironmentVariableIsSet(variable) &&
+            !QDir::isAbsolutePath(qEnvironmentVariable(variable)))
+            qunsetenv(variable);
+    }
 }
 
-// An XDG base folder: the variable when it holds an absolute path (the rules ignore a relative
-// one), else the default below the home folder.
-std::string XdgFolder(const char* variable, const char* fallback)
+std::string WritableFolder(QStandardPaths::StandardLocation location)
 {
-    const char* value = std::getenv(variable);
-    if (value && value[0] == '/')
-        return value;
-    return HomeFolder() + fallback;
+    SettleHomeFolders();
+    return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
 }
 
 } // namespace
 
 std::string LinuxDevice::dataFolder()
 {
-    return XdgFolder("XDG_DATA_HOME", "/.local/share") + "/quellor";
+    return WritableFolder(QStandardPaths::GenericDataLocation) + "/quellor";
 }
 
 std::string LinuxDevice::musicFolder()
 {
     // Where the user's desktop keeps music (XDG_MUSIC_DIR), else the home folder.
-    QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    if (!music.isEmpty() && QFileInfo(music).isDir())
-        return QFile::encodeName(music).toStdString();
-    return HomeFolder();
+    const std::string music = WritableFolder(QStandardPaths::MusicLocation);
+    if (!music.empty() && QFileInfo(QFile::decodeName(music.c_str())).isDir())
+        return music;
+    return WritableFolder(QStandardPaths::HomeLocation);
 }
 
 std::string LinuxDevice::autostartFolder()
 {
-    return XdgFolder("XDG_CONFIG_HOME", "/.config") + "/autostart";
+    return WritableFolder(QStandardPaths::GenericConfigLocation) + "/autostart";
 }
 
 INotifications& LinuxDevice::notifications()

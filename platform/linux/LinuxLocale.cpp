@@ -235,10 +235,10 @@ LocaleData FromQLocale(const QLocale& locale, std::uint16_t languageId)
 {
     LocaleData d;
     d.languageId = languageId;
-    d.timeFormat = LinuxLocale::TimePictureFromQt(ToUtf8(locale.timeFormat(QLocale::ShortFormat)),
+    d.timeFormat = LinuxLocale::timePictureFromQt(ToUtf8(locale.timeFormat(QLocale::ShortFormat)),
                                                   ToUtf8(locale.timeFormat(QLocale::LongFormat)));
     d.shortDateFormat =
-        LinuxLocale::DatePictureFromQt(ToUtf8(locale.dateFormat(QLocale::ShortFormat)));
+        LinuxLocale::datePictureFromQt(ToUtf8(locale.dateFormat(QLocale::ShortFormat)));
     for (int i = 0; i < 7; ++i) {
         d.dayNames[i] = ToUtf8(locale.dayName(i + 1, QLocale::LongFormat));
         d.abbreviatedDayNames[i] = ToUtf8(locale.dayName(i + 1, QLocale::ShortFormat));
@@ -264,7 +264,7 @@ LinuxLocale::LinuxLocale(const std::string& localeName, std::uint16_t languageId
     : LocaleTable(FromQLocale(QLocale(QString::fromStdString(localeName)), languageId))
 {}
 
-std::string LinuxLocale::TimePictureFromQt(std::string_view shortFormat,
+std::string LinuxLocale::timePictureFromQt(std::string_view shortFormat,
                                            std::string_view longFormat)
 {
     std::vector<Piece> pieces = ParseQtFormat(shortFormat);
@@ -291,7 +291,7 @@ std::string LinuxLocale::TimePictureFromQt(std::string_view shortFormat,
     return "HH:mm:ss";
 }
 
-std::string LinuxLocale::DatePictureFromQt(std::string_view format)
+std::string LinuxLocale::datePictureFromQt(std::string_view format)
 {
     std::vector<Piece> pieces = ParseQtFormat(format);
     DropUnusedFields(pieces);

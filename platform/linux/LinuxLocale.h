@@ -21,11 +21,11 @@ public:
     // A time picture with seconds from Qt's short and long time formats (UTF-8): the short one
     // with seconds added after the minutes, or else the long one without its time zone and
     // milliseconds. "h:mm AP" gives "h:mm:ss tt"; "HH 'h' mm" falls back to the long format.
-    static std::string TimePictureFromQt(std::string_view shortFormat, std::string_view longFormat);
+    static std::string timePictureFromQt(std::string_view shortFormat, std::string_view longFormat);
 
     // A date picture from a Qt date format (UTF-8): the same letters, with literal text quoted
     // where it holds a picture letter.
-    static std::string DatePictureFromQt(std::string_view format);
+    static std::string datePictureFromQt(std::string_view format);
 };
 
 } // namespace quellor

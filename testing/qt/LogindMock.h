@@ -1,19 +1,19 @@
 #pragma once
 
-#include "testing/SpawnedProcess.h"
 #include "testing/TestSupport.h"
+#include "testing/qt/ProcessLines.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
 
-#include <chrono>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -25,11 +25,15 @@ class LogindMock {
 public:
     LogindMock()
     {
-        if (access("/usr/bin/dbus-daemon", X_OK) != 0) {
+        if (!QFileInfo(QStringLiteral("/usr/bin/dbus-daemon")).isExecutable()) {
             m_problem = "dbus-daemon is not installed (scripts/setup.sh installs it)";
             return;
         }
-        if (std::system("/usr/bin/python3 -c 'import dbusmock' >/dev/null 2>&1") != 0) {
+        QProcess probe;
+        probe.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
+        if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
             m_problem = "python3-dbusmock is not installed (scripts/setup.sh installs it)";
             return;
         }
@@ -42,31 +46,35 @@ public:
             << "<auth>EXTERNAL</auth><policy context=\"default\">"
                "<allow user=\"*\"/><allow own=\"*\"/><allow send_destination=\"*\"/>"
                "<allow receive_sender=\"*\"/></policy></busconfig>\n";
-        m_bus = std::make_unique<SpawnedProcess>(
-            std::vector<std::string>{"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork",
-                                     "--print-address=1"},
-            SpawnedProcess::Output::Pipe);
-        if (!m_bus->readLine(m_address, std::chrono::seconds(10)) || m_address.empty()) {
+        m_bus.setStandardErrorFile(QProcess::nullDevice());
+        m_bus.start(QStringLiteral("/usr/bin/dbus-daemon"),
+                    {QStringLiteral("--config-file=") + QString::fromStdString(config),
+                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!ReadLine(m_bus, m_address, 10000) || m_address.empty()) {
             m_problem = "dbus-daemon did not start";
             return;
         }
-        m_mock = std::make_unique<SpawnedProcess>(
-            std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--system", "--template",
-                                     "logind"},
-            SpawnedProcess::Output::Discard,
-            std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=" + m_address});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                           QString::fromStdString(m_address));
+        m_mock.setProcessEnvironment(environment);
+        m_mock.setStandardOutputFile(QProcess::nullDevice());
+        m_mock.setStandardErrorFile(QProcess::nullDevice());
+        m_mock.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                      QStringLiteral("--template"), QStringLiteral("logind")});
         m_name = QStringLiteral("quellor-test-bus-%1").arg(reinterpret_cast<quintptr>(this));
         QDBusConnection bus =
             QDBusConnection::connectToBus(QString::fromStdString(m_address), m_name);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end) {
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
             if (bus.interface()->isServiceRegistered("org.freedesktop.login1"))
                 return;
-            if (!m_mock->running()) {
+            // Waiting for its end is the pause between two looks.
+            if (m_mock.waitForFinished(50) || m_mock.state() == QProcess::NotRunning) {
                 m_problem = "the logind mock exited at start";
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         m_problem = "the logind mock did not appear on the bus within 20 s";
     }
@@ -161,8 +169,9 @@ private:
 
     TempDir m_dir;
     std::string m_address;
-    std::unique_ptr<SpawnedProcess> m_bus;
-    std::unique_ptr<SpawnedProcess> m_mock;
+    // Both end with the mock: killed when it is destroyed.
+    QProcess m_bus;
+    QProcess m_mock;
     QString m_name;
     std::string m_problem;
 };

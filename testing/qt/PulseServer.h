@@ -1,20 +1,17 @@
 #pragma once
 
 #include "platform/linux/PulseVolume.h"
-#include "testing/SpawnedProcess.h"
 #include "testing/TestSupport.h"
 
-#include <chrono>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace quellor::test {
@@ -29,33 +26,41 @@ public:
 
     PulseServer()
     {
-        if (access("/usr/bin/pulseaudio", X_OK) != 0) {
+        if (!QFileInfo(QStringLiteral("/usr/bin/pulseaudio")).isExecutable()) {
             m_problem = "pulseaudio is not installed (scripts/setup.sh installs it)";
             return;
         }
-        std::string runtime = m_dir.file("runtime"), home = m_dir.file("home");
-        mkdir(runtime.c_str(), 0700);
-        mkdir(home.c_str(), 0700);
-        m_socket = runtime + "/native";
-        m_daemon = std::make_unique<SpawnedProcess>(
-            std::vector<std::string>{
-                "/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                "--use-pid-file=no", "--disable-shm=yes", "--log-level=error",
-                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + m_socket,
-                std::string("--load=module-null-sink sink_name=") + kSink},
-            SpawnedProcess::Output::Discard,
-            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime, "HOME=" + home,
-                                     "XDG_CONFIG_HOME=" + home + "/.config"});
+        const QString runtime = QString::fromStdString(m_dir.file("runtime"));
+        const QString home = QString::fromStdString(m_dir.file("home"));
+        QDir().mkpath(runtime);
+        QDir().mkpath(home);
+        m_socket = runtime.toStdString() + "/native";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        m_daemon.setProcessEnvironment(environment);
+        m_daemon.setStandardOutputFile(QProcess::nullDevice());
+        m_daemon.setStandardErrorFile(QProcess::nullDevice());
+        m_daemon.start(
+            QStringLiteral("/usr/bin/pulseaudio"),
+            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+             QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-level=error"),
+             QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 "
+                            "socket=") +
+                 QString::fromStdString(m_socket),
+             QStringLiteral("--load=module-null-sink sink_name=") + QString::fromLatin1(kSink)});
         PulseVolume probe(server());
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < end) {
-            if (!m_daemon->running()) {
+        const QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            if (probe.waveOutVolume())
+                return;
+            // Waiting for its end is the pause between two probes.
+            if (m_daemon.waitForFinished(50) || m_daemon.state() == QProcess::NotRunning) {
                 m_problem = "pulseaudio exited at start";
                 return;
             }
-            if (probe.waveOutVolume())
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         m_problem = "pulseaudio did not answer within 15 s";
     }
@@ -66,33 +71,37 @@ public:
     const TempDir& dir() const { return m_dir; }
 
     // Arguments of parec recording the sink's monitor as 16-bit mono samples at kRecordRate.
-    std::vector<std::string> recorderArgs() const
+    QStringList recorderArgs() const
     {
-        return {"parec",
-                "--server=" + server(),
-                std::string("--device=") + kSink + ".monitor",
-                "--format=s16le",
-                "--channels=1",
-                "--rate=" + std::to_string(kRecordRate),
-                "--latency-msec=10",
-                "--raw"};
+        return {QStringLiteral("--server=") + QString::fromStdString(server()),
+                QStringLiteral("--device=") + QString::fromLatin1(kSink) +
+                    QStringLiteral(".monitor"),
+                QStringLiteral("--format=s16le"),
+                QStringLiteral("--channels=1"),
+                QStringLiteral("--rate=") + QString::number(kRecordRate),
+                QStringLiteral("--latency-msec=10"),
+                QStringLiteral("--raw")};
     }
 
-    // Runs pactl against this server and returns its output.
+    // Runs pactl against this server with the words of `args` and returns its output, or
+    // nothing when it fails.
     std::string pactl(const std::string& args) const
     {
-        std::string out = m_dir.file("pactl.out");
-        std::string cmd = "pactl --server=" + server() + " " + args + " > " + out + " 2>&1";
-        if (std::system(cmd.c_str()) != 0)
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("pactl"),
+                      QStringList{QStringLiteral("--server=") + QString::fromStdString(server())} +
+                          QString::fromStdString(args).split(u' ', Qt::SkipEmptyParts));
+        if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
             return {};
-        std::ifstream in(out);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return process.readAll().toStdString();
     }
 
 private:
     TempDir m_dir;
     std::string m_socket;
-    std::unique_ptr<SpawnedProcess> m_daemon;
+    QProcess m_daemon; // killed with the server
     std::string m_problem;
 };
 
@@ -100,18 +109,17 @@ private:
 class MonitorRecording {
 public:
     explicit MonitorRecording(const PulseServer& pulse)
-        : m_process(pulse.recorderArgs(), SpawnedProcess::Output::Pipe)
     {
-        fcntl(m_process.fd(), F_SETFL, O_NONBLOCK);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("parec"), pulse.recorderArgs());
     }
 
     // Takes whatever arrived so far; call it often so that the pipe never fills.
     void drain()
     {
-        char buffer[8192];
-        ssize_t n;
-        while ((n = read(m_process.fd(), buffer, sizeof buffer)) > 0)
-            m_bytes.append(buffer, static_cast<std::size_t>(n));
+        while (m_process.waitForReadyRead(0)) {
+        }
+        m_bytes += m_process.readAllStandardOutput().toStdString();
     }
 
     std::size_t count() const { return m_bytes.size() / 2; }
@@ -131,7 +139,7 @@ public:
     }
 
 private:
-    SpawnedProcess m_process;
+    QProcess m_process;
     std::string m_bytes;
 };
 

@@ -1,10 +1,14 @@
 #include "app/CommandLine.h"
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QProcess>
 
 #include <fstream>
 #include <sstream>
@@ -44,13 +48,13 @@ protected:
         device.simClock().set(Local(2026, 12, 16, 6, 0)); // Wednesday
         CStorage storage(device.registry(), device.clock());
         CAlarm weekdays(device.clock().now());
-        weekdays.SetTimeOnDate({2026, 12, 16}, 7 * 3600 + 30 * 60);
+        weekdays.setTimeOnDate({2026, 12, 16}, 7 * 3600 + 30 * 60);
         weekdays.SetWeekDays(31);
         weekdays.SetTitle("Work \"early\"");
         weekdays.SetMessageText("Line 1\nLine 2");
         ASSERT_TRUE(storage.SaveAlarm(weekdays));
         CAlarm once(device.clock().now());
-        once.SetTimeOnDate({2026, 12, 16}, 5 * 3600);
+        once.setTimeOnDate({2026, 12, 16}, 5 * 3600);
         once.SetActivated(0);
         ASSERT_TRUE(storage.SaveAlarm(once));
     }
@@ -71,6 +75,8 @@ TEST_F(CommandLineTest, BadCommandLinesTouchNothing)
         {"--import-registry"},
         {"--export-registry", ""},
         {"--export-registry", "a", "--export-registry", "b"},
+        {"--status=yes"},
+        {"--help", "--bogus"}, // a line that cannot be read is refused whatever it asks
     };
     for (const auto& args : cases) {
         Result r = Run(args);
@@ -82,6 +88,11 @@ TEST_F(CommandLineTest, BadCommandLinesTouchNothing)
     Result help = Run({"--help"});
     EXPECT_EQ(help.code, kExitOk);
     EXPECT_NE(help.out.find("--import-registry FILE"), std::string::npos);
+    // Otherwise the first of --help and --version answers, whatever else the line holds.
+    Result version = Run({"--status", "stray", "--version", "--help"});
+    EXPECT_EQ(version.code, kExitOk);
+    EXPECT_EQ(version.out, "quellor 0.1.0\n");
+    EXPECT_FALSE(version.deviceMade);
 }
 
 TEST_F(CommandLineTest, StatusAsJson)
@@ -106,6 +117,31 @@ TEST_F(CommandLineTest, StatusAsJson)
         text.out.find("07:30:00  Mon Tue Wed Thu Fri  on   next 2026-12-16 07:30:00 (in 1:30:00)"),
         std::string::npos)
         << text.out;
+}
+
+// Whatever a stored text holds, the report is JSON that gives the text back; malformed bytes come
+// back as U+FFFD, one for each maximal malformed part.
+TEST_F(CommandLineTest, JsonCarriesAnyStoredText)
+{
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"tab\t bell\x07 del\x7f \"q\" \\ \u2028 \U0001F600 \u00FC",
+         u"tab\t bell\x07 del\x7f \"q\" \\ \u2028 \U0001F600 \u00FC"},
+        {"cut \xC3 surrogate \xED\xA0\x80 end", u"cut \uFFFD surrogate \uFFFD\uFFFD\uFFFD end"},
+    };
+    for (const auto& [stored, expected] : cases) {
+        {
+            SimDevice device(dir.path());
+            CStorage(device.registry(), device.clock()).WriteAlarmString("128", "title", stored);
+        }
+        Result r = Run({"--status", "--json"});
+        ASSERT_EQ(r.code, kExitOk) << r.err;
+        QJsonParseError error{};
+        const QJsonDocument report =
+            QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+        const QJsonObject alarm = report["alarms"][0].toObject();
+        EXPECT_EQ(alarm["title"].toString().toStdU16String(), expected) << r.out;
+    }
 }
 
 TEST_F(CommandLineTest, ExportThenImportRestoresEverything)
@@ -159,26 +195,26 @@ TEST_F(CommandLineTest, RealBinaryWithoutDisplay)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("QUELLOR_DEVICE", dir.path().c_str(), 1);
-    std::string out;
-    {
-        quellor::test::ChildProcess child({QUELLOR_BINARY, "--status", "--json"});
-        std::string line;
-        while (child.readLine(line))
-            out += line + "\n";
-        int status = child.wait();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    // Standard output only: a diagnostic on standard error must not spoil the JSON.
+    QProcess status;
+    status.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    status.start(QStringLiteral(QUELLOR_BINARY),
+                 {QStringLiteral("--status"), QStringLiteral("--json")});
+    ASSERT_TRUE(status.waitForFinished());
+    EXPECT_EQ(status.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(status.exitCode(), 0);
+    const std::string out = status.readAllStandardOutput().toStdString();
     EXPECT_NE(out.find("\"next\": \"2026-12-16T07:30:00\", \"remaining\": 1800"), std::string::npos)
         << out;
-    {
-        quellor::test::ChildProcess child({QUELLOR_BINARY});
-        std::string line, all;
-        while (child.readLine(line))
-            all += line + "\n";
-        int status = child.wait();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        EXPECT_NE(all.find("No display was found"), std::string::npos) << all;
-        EXPECT_NE(all.find("2 alarms"), std::string::npos) << all;
-    }
+
+    QProcess start;
+    start.setProcessChannelMode(QProcess::MergedChannels);
+    start.start(QStringLiteral(QUELLOR_BINARY), QStringList());
+    ASSERT_TRUE(start.waitForFinished());
+    EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start.exitCode(), 0);
+    const std::string all = start.readAll().toStdString();
+    EXPECT_NE(all.find("No display was found"), std::string::npos) << all;
+    EXPECT_NE(all.find("2 alarms"), std::string::npos) << all;
     unsetenv("QUELLOR_DEVICE");
 }

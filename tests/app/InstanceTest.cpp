@@ -5,19 +5,43 @@
 #include "platform/common/WakeUpMessage.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
+#include "testing/qt/ProcessLines.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 
 using namespace quellor;
-using quellor::test::ChildProcess;
+using quellor::test::ReadLine;
 using quellor::test::TempDir;
+using quellor::test::WaitForLine;
 
 namespace {
+
+// The real executable with its standard output and error in one stream, as a user sees them.
+std::unique_ptr<QProcess> Start(const std::vector<std::string>& args)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments;
+    for (const std::string& a : args)
+        arguments << QString::fromStdString(a);
+    process->start(QStringLiteral(QUELLOR_BINARY), arguments);
+    return process;
+}
+
+// The exit code of a process that ended, or -1000 less the signal that ended it.
+int ExitCode(QProcess& process)
+{
+    process.waitForFinished();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode()
+                                                        : -1000 - process.exitCode();
+}
 
 // 07:30 on Monday to Friday, and a one-shot alarm at 05:00, on Wednesday 16 December 2026 06:00.
 class InstanceTest : public ::testing::Test {
@@ -42,27 +66,22 @@ protected:
         unsetenv("QT_QPA_PLATFORM");
     }
 
-    std::unique_ptr<ChildProcess> StartFirst(const std::string& commandLine = "")
+    std::unique_ptr<QProcess> StartFirst(const std::string& commandLine = "")
     {
-        std::vector<std::string> argv{QUELLOR_BINARY};
-        if (!commandLine.empty())
-            argv.push_back(commandLine);
-        auto child = std::make_unique<ChildProcess>(argv, true);
-        EXPECT_TRUE(child->waitFor("quellor: ready")) << "the first instance did not come up";
-        return child;
+        auto first = Start(commandLine.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{commandLine});
+        EXPECT_TRUE(WaitForLine(*first, "quellor: ready")) << "the first instance did not come up";
+        return first;
     }
     // Runs a start to its end and gives its exit code.
     int Run(const std::vector<std::string>& args, std::string* output = nullptr)
     {
-        std::vector<std::string> argv{QUELLOR_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ChildProcess child(argv, true);
+        auto process = Start(args);
         std::string line;
-        while (child.readLine(line))
+        while (ReadLine(*process, line))
             if (output)
                 *output += line + "\n";
-        int status = child.wait();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+        return ExitCode(*process);
     }
     std::vector<NotificationInfo> Notifications()
     {
@@ -120,7 +139,7 @@ TEST_F(InstanceTest, SecondStartsAreForwarded)
             EXPECT_EQ(Run({"reinit"}), 255);
         }
         std::string seen;
-        ASSERT_TRUE(first->waitFor("wake-up: reschedule", &seen, 10000)) << seen;
+        ASSERT_TRUE(WaitForLine(*first, "wake-up: reschedule", &seen, 10000)) << seen;
         if (!c.logged.empty())
             EXPECT_NE(seen.find(c.logged), std::string::npos) << c.commandLine << ": " << seen;
         else
@@ -142,7 +161,7 @@ TEST_F(InstanceTest, TheSocketRefusesAnythingButWakeUpRequests)
                                    std::string("\x01\x02\xff")}) {
         SendWakeUpMessage(socket, bad);
         std::string seen;
-        EXPECT_TRUE(first->waitFor("refused", &seen, 10000)) << bad.substr(0, 20);
+        EXPECT_TRUE(WaitForLine(*first, "refused", &seen, 10000)) << bad.substr(0, 20);
     }
     if (geteuid() == 0) {
         // A client of another user: nothing it sends may act.
@@ -157,7 +176,7 @@ TEST_F(InstanceTest, TheSocketRefusesAnythingButWakeUpRequests)
     }
     ASSERT_TRUE(SendWakeUpMessage(socket, FormatWakeUp({false, -1})));
     std::string seen;
-    ASSERT_TRUE(first->waitFor("wake-up: reschedule", &seen, 10000)) << seen;
+    ASSERT_TRUE(WaitForLine(*first, "wake-up: reschedule", &seen, 10000)) << seen;
     EXPECT_EQ(seen.find("ring"), std::string::npos) << seen;
 }
 
@@ -165,37 +184,32 @@ TEST_F(InstanceTest, AKilledInstanceDoesNotBlockTheNext)
 {
     {
         auto first = StartFirst();
-        first->killNow();
-        first->wait();
+        first->kill();
+        first->waitForFinished();
     }
     auto next = StartFirst(); // comes up as the first instance again
     EXPECT_EQ(Run({"reinit"}), 255);
-    EXPECT_TRUE(next->waitFor("wake-up: reschedule", nullptr, 10000));
+    EXPECT_TRUE(WaitForLine(*next, "wake-up: reschedule", nullptr, 10000));
 }
 
 TEST_F(InstanceTest, TwoFirstStartsAtOnceLeaveOneInstance)
 {
-    ChildProcess a({QUELLOR_BINARY}, true), b({QUELLOR_BINARY}, true);
+    auto a = Start({}), b = Start({});
     // One of them comes up; the other forwards to it and ends with -1.
-    std::string line;
-    ChildProcess* running = nullptr;
-    ChildProcess* other = nullptr;
+    QProcess* running = nullptr;
+    QProcess* other = nullptr;
     for (int i = 0; i < 2 && !running; ++i) {
-        ChildProcess& c = i == 0 ? a : b;
-        ChildProcess& d = i == 0 ? b : a;
-        std::string seen;
-        if (c.waitFor("quellor: ready", &seen, 5000)) {
+        QProcess& c = i == 0 ? *a : *b;
+        QProcess& d = i == 0 ? *b : *a;
+        if (WaitForLine(c, "quellor: ready", nullptr, 5000)) {
             running = &c;
             other = &d;
         }
     }
     ASSERT_NE(running, nullptr);
-    while (other->readLine(line)) {
-    }
-    const int status = other->wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
+    EXPECT_EQ(ExitCode(*other), 255);
     EXPECT_EQ(Run({"reinit"}), 255);
-    EXPECT_TRUE(running->waitFor("wake-up: reschedule", nullptr, 10000));
+    EXPECT_TRUE(WaitForLine(*running, "wake-up: reschedule", nullptr, 10000));
 }
 
 TEST_F(InstanceTest, AnAlarmStartWithoutInstanceRingsInTheNewWindow)
@@ -203,10 +217,10 @@ TEST_F(InstanceTest, AnAlarmStartWithoutInstanceRingsInTheNewWindow)
     {
         auto first = StartFirst("3456031");
         std::string seen;
-        EXPECT_TRUE(first->waitFor("wake-up: ring 3456031", &seen, 10000)) << seen;
+        EXPECT_TRUE(WaitForLine(*first, "wake-up: ring 3456031", &seen, 10000)) << seen;
     }
     // The key of a deleted alarm: the window opens and rings nothing.
     auto next = StartFirst("2304001");
     std::string seen;
-    EXPECT_TRUE(next->waitFor("wake-up: no alarm 2304001", &seen, 10000)) << seen;
+    EXPECT_TRUE(WaitForLine(*next, "wake-up: no alarm 2304001", &seen, 10000)) << seen;
 }

@@ -18,7 +18,7 @@ constexpr std::uint8_t Mon = 1, Tue = 2;
 std::unique_ptr<CAlarm> MakeAlarm(int h, int m, int s, std::uint8_t days)
 {
     auto alarm = std::make_unique<CAlarm>(Local(2026, 12, 16, 12, 0));
-    alarm->SetTimeOnDate({2026, 12, 16}, h * 3600 + m * 60 + s);
+    alarm->setTimeOnDate({2026, 12, 16}, h * 3600 + m * 60 + s);
     alarm->SetWeekDays(days);
     return alarm;
 }
@@ -118,9 +118,9 @@ TEST_F(AlarmTest, ShuffleFillsTheDrawnEmptySlot)
 TEST_F(AlarmTest, ConflictTest)
 {
     CAlarmList list;
-    CAlarm* oneShot = list.Add(MakeAlarm(8, 0, 0, 0));
-    CAlarm* monday = list.Add(MakeAlarm(9, 0, 0, Mon));
-    list.Add(MakeAlarm(10, 0, 0, Mon | Tue))->SetActivated(0); // deactivated still blocks
+    CAlarm* oneShot = list.add(MakeAlarm(8, 0, 0, 0));
+    CAlarm* monday = list.add(MakeAlarm(9, 0, 0, Mon));
+    list.add(MakeAlarm(10, 0, 0, Mon | Tue))->SetActivated(0); // deactivated still blocks
 
     struct Case {
         int h, m, s;
@@ -137,23 +137,23 @@ TEST_F(AlarmTest, ConflictTest)
         {8, 0, 0, 0, oneShot, false},   {10, 0, 0, Tue, nullptr, true}, // deactivated record
     };
     for (const Case& c : cases)
-        EXPECT_EQ(list.HasConflict(c.h * 3600 + c.m * 60 + c.s, c.days, c.editing), c.conflict)
+        EXPECT_EQ(list.hasConflict(c.h * 3600 + c.m * 60 + c.s, c.days, c.editing), c.conflict)
             << c.h << ':' << c.m << ':' << c.s << " days " << c.days;
-    EXPECT_TRUE(list.HasConflict(Local(2030, 1, 1, 9, 0), Mon, nullptr));
+    EXPECT_TRUE(list.hasConflict(Local(2030, 1, 1, 9, 0), Mon, nullptr));
 }
 
 TEST_F(AlarmTest, ListOwnsAndFindsRecords)
 {
     CAlarmList list;
-    list.Add(MakeAlarm(7, 30, 0, 31));
-    CAlarm* first = list.InsertAt(0, MakeAlarm(6, 0, 0, 0));
-    EXPECT_EQ(list.GetAt(0), first);
-    EXPECT_EQ(list.FindByKeyName("3456031"), list.GetAt(1));
-    EXPECT_EQ(list.FindByKeyName("1"), nullptr);
-    EXPECT_EQ(list.IndexOf(first), 0u);
-    list.RemoveAt(0);
-    EXPECT_EQ(list.GetCount(), 1u);
-    list.RemoveAt(5); // out of range: nothing happens
-    EXPECT_EQ(list.GetCount(), 1u);
-    EXPECT_EQ(list.GetAt(1), nullptr);
+    list.add(MakeAlarm(7, 30, 0, 31));
+    CAlarm* first = list.insertAt(0, MakeAlarm(6, 0, 0, 0));
+    EXPECT_EQ(list.at(0), first);
+    EXPECT_EQ(list.findByKeyName("3456031"), list.at(1));
+    EXPECT_EQ(list.findByKeyName("1"), nullptr);
+    EXPECT_EQ(list.indexOf(first), 0u);
+    list.removeAt(0);
+    EXPECT_EQ(list.count(), 1u);
+    list.removeAt(5); // out of range: nothing happens
+    EXPECT_EQ(list.count(), 1u);
+    EXPECT_EQ(list.at(1), nullptr);
 }

@@ -26,19 +26,19 @@ TEST(OleDateTest, DayCountsOfKnownDates)
         {9999, 12, 31, 23, 59, 59, 2958465.0 + 86399.0 / 86400.0},
     };
     for (const Case& c : cases) {
-        const OleDate date = OleDate::FromFields(c.y, c.mo, c.d, c.h, c.mi, c.s);
-        ASSERT_TRUE(date.IsValid()) << c.y << "-" << c.mo << "-" << c.d;
-        EXPECT_NEAR(date.DayCount(), c.days, 1e-9) << c.y << "-" << c.mo << "-" << c.d;
-        const OleDate::Fields f = OleDate::FromDayCount(c.days).GetFields();
+        const OleDate date = OleDate::fromFields(c.y, c.mo, c.d, c.h, c.mi, c.s);
+        ASSERT_TRUE(date.isValid()) << c.y << "-" << c.mo << "-" << c.d;
+        EXPECT_NEAR(date.dayCount(), c.days, 1e-9) << c.y << "-" << c.mo << "-" << c.d;
+        const OleDate::Fields f = OleDate::fromDayCount(c.days).fields();
         EXPECT_EQ(std::tie(f.year, f.month, f.day, f.hour, f.minute, f.second),
                   std::tie(c.y, c.mo, c.d, c.h, c.mi, c.s))
             << c.days;
     }
-    const OleDate::Fields f = OleDate::FromFields(2026, 12, 6, 0, 0, 0).GetFields();
+    const OleDate::Fields f = OleDate::fromFields(2026, 12, 6, 0, 0, 0).fields();
     EXPECT_EQ(f.dayOfWeek, 0); // a Sunday
     EXPECT_EQ(f.dayOfYear, 340);
-    EXPECT_EQ(OleDate().GetFields().dayOfWeek, 6); // 30 December 1899 was a Saturday
-    EXPECT_TRUE(OleDate().IsValid());
+    EXPECT_EQ(OleDate().fields().dayOfWeek, 6); // 30 December 1899 was a Saturday
+    EXPECT_TRUE(OleDate().isValid());
 }
 
 TEST(OleDateTest, FieldsThatDoNotSurviveTheRoundTripAreInvalid)
@@ -62,13 +62,13 @@ TEST(OleDateTest, FieldsThatDoNotSurviveTheRoundTripAreInvalid)
         {std::numeric_limits<int>::max(), 1, 1, 0, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(OleDate::FromFields(c.y, c.mo, c.d, c.h, c.mi, c.s).IsValid())
+        EXPECT_FALSE(OleDate::fromFields(c.y, c.mo, c.d, c.h, c.mi, c.s).isValid())
             << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi << ":" << c.s;
-    EXPECT_TRUE(OleDate::FromFields(2024, 2, 29, 23, 59, 59).IsValid());
+    EXPECT_TRUE(OleDate::fromFields(2024, 2, 29, 23, 59, 59).isValid());
 
     for (const double days :
          {-657435.0, 2958466.0, std::nan(""), std::numeric_limits<double>::infinity(), -1e300})
-        EXPECT_FALSE(OleDate::FromDayCount(days).IsValid()) << days;
+        EXPECT_FALSE(OleDate::fromDayCount(days).isValid()) << days;
 }
 
 TEST(OleDateTest, DayCountsSurviveTheRoundTripOnBothSidesOfDayZero)
@@ -76,16 +76,16 @@ TEST(OleDateTest, DayCountsSurviveTheRoundTripOnBothSidesOfDayZero)
     for (double days = -800.0; days < 800.0; days += 0.123456) {
         const double seconds = std::round(days * 86400.0);
         const double value = seconds / 86400.0;
-        const OleDate::Fields f = OleDate::FromDayCount(value).GetFields();
+        const OleDate::Fields f = OleDate::fromDayCount(value).fields();
         const OleDate back =
-            OleDate::FromFields(f.year, f.month, f.day, f.hour, f.minute, f.second);
-        ASSERT_TRUE(back.IsValid()) << value;
+            OleDate::fromFields(f.year, f.month, f.day, f.hour, f.minute, f.second);
+        ASSERT_TRUE(back.isValid()) << value;
         // The same instant: days before day 0 have their fraction the other way round.
         const auto instant = [](double v) {
             const double whole = std::trunc(v);
             return whole * 86400.0 + std::fabs(v - whole) * 86400.0;
         };
-        EXPECT_NEAR(instant(back.DayCount()), instant(value), 0.5) << value;
+        EXPECT_NEAR(instant(back.dayCount()), instant(value), 0.5) << value;
     }
 }
 
@@ -95,7 +95,7 @@ protected:
                        int s = 0)
     {
         CDateFormatter formatter(m_locale);
-        formatter.SetDate(OleDate::FromFields(y, mo, d, h, mi, s));
+        formatter.SetDate(OleDate::fromFields(y, mo, d, h, mi, s));
         return formatter.Format(picture);
     }
     SimLocale m_locale;
@@ -141,17 +141,17 @@ TEST_F(DateFormatterTest, NamesComeFromTheLocale)
 {
     SimLocale german(SimLocale::german());
     CDateFormatter formatter(german);
-    formatter.SetDate(OleDate::FromFields(2026, 12, 6, 0, 0, 0));
+    formatter.SetDate(OleDate::fromFields(2026, 12, 6, 0, 0, 0));
     EXPECT_EQ(formatter.Format("d. MMMM yyyy"), "6. Dezember 2026");
     EXPECT_EQ(formatter.Format("dddd, ddd"), "Sonntag, So"); // Sunday is the seventh name
-    formatter.SetDate(OleDate::FromFields(2026, 3, 2, 0, 0, 0));
+    formatter.SetDate(OleDate::fromFields(2026, 3, 2, 0, 0, 0));
     EXPECT_EQ(formatter.Format("dddd, d. MMM"), "Montag, 2. Mär"); // Monday the first
 
     LocaleData spanish;
     spanish.monthNames[11] = "diciembre";
     SimLocale locale(spanish);
     CDateFormatter es(locale);
-    es.SetDate(OleDate::FromFields(2026, 12, 6, 0, 0, 0));
+    es.SetDate(OleDate::fromFields(2026, 12, 6, 0, 0, 0));
     EXPECT_EQ(es.Format("dd 'de' MMMM"), "06 de diciembre");
 }
 
@@ -171,9 +171,9 @@ TEST_F(DateFormatterTest, InvalidDateLeavesTheHeldOne)
 {
     CDateFormatter formatter(m_locale);
     EXPECT_EQ(formatter.Format("yyyy-MM-dd HH:mm:ss"), "1899-12-30 00:00:00");
-    formatter.SetDate(OleDate::FromFields(2026, 12, 6, 8, 0, 0));
-    formatter.SetDate(OleDate::FromFields(2026, 2, 30, 8, 0, 0));
-    formatter.SetDate(OleDate::FromDayCount(1e12));
+    formatter.SetDate(OleDate::fromFields(2026, 12, 6, 8, 0, 0));
+    formatter.SetDate(OleDate::fromFields(2026, 2, 30, 8, 0, 0));
+    formatter.SetDate(OleDate::fromDayCount(1e12));
     EXPECT_EQ(formatter.Format("yyyy-MM-dd HH:mm"), "2026-12-06 08:00");
     EXPECT_EQ(Format("y|yy|yyyy", 105, 3, 1), "105|05|0105");
 }
@@ -183,7 +183,7 @@ TEST_F(DateFormatterTest, InvalidDateLeavesTheHeldOne)
 TEST_F(DateFormatterTest, AnyPictureIsReadSafely)
 {
     CDateFormatter formatter(m_locale);
-    formatter.SetDate(OleDate::FromFields(2026, 12, 6, 13, 5, 9));
+    formatter.SetDate(OleDate::fromFields(2026, 12, 6, 13, 5, 9));
 
     EXPECT_EQ(formatter.Format(std::string(100000, 'd')), "???");
     EXPECT_EQ(formatter.Format(std::string(9999, '\'')), "");

@@ -67,9 +67,9 @@ TEST(LocalizationTest, StoredLanguageWinsAndIsWrittenBack)
         device.simLocale().data().languageId = c.device;
         CStorage storage(device.registry(), device.clock());
         if (c.stored)
-            storage.WriteSetting("language", *c.stored);
+            storage.WriteSetting(kSettingLanguage, *c.stored);
         EXPECT_EQ(LoadLanguageOffset(storage, device.locale()), c.expected);
-        EXPECT_EQ(storage.ReadSetting("language", -99), c.expected);
+        EXPECT_EQ(storage.ReadSetting(kSettingLanguage, -99), c.expected);
     }
 }
 

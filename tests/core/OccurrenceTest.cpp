@@ -132,7 +132,7 @@ TEST(Occurrence, DaysOf23And25Hours)
             EXPECT_EQ(rings.hour * 3600 + rings.minute * 60, c.secondsOfDay);
         }
         CAlarm alarm(c.now);
-        alarm.SetTimeOnDate({2026, 1, 1}, c.secondsOfDay);
+        alarm.setTimeOnDate({2026, 1, 1}, c.secondsOfDay);
         alarm.NormaliseTime(c.now);
         LocalTime normalised = BreakDownLocal(alarm.GetTime());
         EXPECT_EQ((CivilDate{normalised.year, normalised.month, normalised.day}), c.expected);
@@ -144,7 +144,7 @@ TEST(Occurrence, SkippedTimeRingsAfterTheGapAndKeepsItsKey)
 {
     TzGuard tz("Europe/Berlin");
     CAlarm alarm(Local(2027, 3, 27, 12, 0));
-    alarm.SetTimeOnDate({2027, 3, 27}, Sod(2, 30));
+    alarm.setTimeOnDate({2027, 3, 27}, Sod(2, 30));
     alarm.SetWeekDays(127);
     const std::string key = alarm.GetKeyName();
     // Sunday 28 March 2027 has no 02:30; the alarm rings at 03:30 that day, an hour after 01:30.

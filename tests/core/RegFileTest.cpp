@@ -151,6 +151,32 @@ TEST(Unicode, LossyWindows1252AndByteConversions)
     EXPECT_FALSE(FromUtf16LeBytes(std::string("A\0\xAC", 3)));
 }
 
+// Lengths agree with what the lossy conversion gives, and a prefix never cuts a sequence.
+TEST(Unicode, LengthsAndPrefixes)
+{
+    struct Case {
+        std::string text;
+        std::size_t codePoints, utf16Units;
+        std::string firstTwo;
+    } cases[] = {
+        {"", 0, 0, ""},
+        {"ab", 2, 2, "ab"},
+        {"\u00FC\u65E5\u672C", 3, 3, "\u00FC\u65E5"},
+        {"\U0001F600x", 2, 3, "\U0001F600x"},
+        {"a\xE2\x98"
+         "b",
+         3, 3, "a\xE2\x98"},
+        {"\x80\x80\xC3", 3, 3, "\x80\x80"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = testing::PrintToString(c.text);
+        EXPECT_EQ(CodePointCount(c.text), c.codePoints) << what;
+        EXPECT_EQ(Utf16Length(c.text), c.utf16Units) << what;
+        EXPECT_EQ(Utf16Length(c.text), Utf8ToUtf16Lossy(c.text).size()) << what;
+        EXPECT_EQ(Utf8Prefix(c.text, 2), c.firstTwo) << what;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Export
 

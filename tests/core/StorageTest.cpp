@@ -87,7 +87,7 @@ protected:
 std::unique_ptr<CAlarm> WeekdayAlarm(TimePoint now)
 {
     auto alarm = std::make_unique<CAlarm>(now);
-    alarm->SetTimeOnDate({2026, 12, 16}, 7 * 3600 + 30 * 60);
+    alarm->setTimeOnDate({2026, 12, 16}, 7 * 3600 + 30 * 60);
     alarm->SetWeekDays(31);
     alarm->SetTitle("Arbeit ☀");
     alarm->SetMessageText("Aufstehen!\nJetzt.");

@@ -97,7 +97,7 @@ TEST(LocaleTest, TimePicturesFromQtFormats)
         {"", "", "HH:mm:ss"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LinuxLocale::TimePictureFromQt(c.shortFormat, c.longFormat), c.expected)
+        EXPECT_EQ(LinuxLocale::timePictureFromQt(c.shortFormat, c.longFormat), c.expected)
             << c.shortFormat << " / " << c.longFormat;
 }
 
@@ -112,7 +112,7 @@ TEST(LocaleTest, DatePicturesFromQtFormats)
         {"y-M", "'y-'M"},   // a single y is literal text for Qt
     };
     for (const auto& [qt, expected] : cases)
-        EXPECT_EQ(LinuxLocale::DatePictureFromQt(qt), expected) << qt;
+        EXPECT_EQ(LinuxLocale::datePictureFromQt(qt), expected) << qt;
 }
 
 // What the file picker's Date column and the clocks show with the data of real locales.
@@ -138,7 +138,7 @@ TEST(LocaleTest, RealLocalesGiveSensibleDatesAndTimes)
     for (const Case& c : cases) {
         LinuxLocale locale(c.locale, 0);
         CDateFormatter formatter(locale);
-        formatter.SetDate(OleDate::FromFields(2026, 12, 6, 13, 5, 9));
+        formatter.SetDate(OleDate::fromFields(2026, 12, 6, 13, 5, 9));
         EXPECT_EQ(formatter.Format(locale.shortDateFormat()), c.date) << c.locale;
         const std::string format = GetLocaleTimeFormat(locale);
         LocalTime t;
@@ -155,11 +155,11 @@ TEST(LocaleTest, RealLocalesGiveSensibleDatesAndTimes)
 
     LinuxLocale german("de_DE", 0x0407);
     CDateFormatter formatter(german);
-    formatter.SetDate(OleDate::FromFields(2026, 12, 6, 0, 0, 0));
+    formatter.SetDate(OleDate::fromFields(2026, 12, 6, 0, 0, 0));
     EXPECT_EQ(formatter.Format("dddd, d. MMMM yyyy"), "Sonntag, 6. Dezember 2026");
     LinuxLocale turkish("tr_TR", 0x041F);
     CDateFormatter tr(turkish);
-    tr.SetDate(OleDate::FromFields(2026, 12, 7, 0, 0, 0));
+    tr.SetDate(OleDate::fromFields(2026, 12, 7, 0, 0, 0));
     EXPECT_EQ(tr.Format("d MMMM yyyy dddd"), "7 Aralık 2026 Pazartesi");
 }
 

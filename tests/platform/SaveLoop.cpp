@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     quellor::CStorage storage(device.registry(), device.clock());
     for (int i = 0; i < count; ++i) {
         quellor::CAlarm alarm(0);
-        alarm.SetTimeOnDate({2026, 1, 1}, (worker * 7919 + i) % 86400);
+        alarm.setTimeOnDate({2026, 1, 1}, (worker * 7919 + i) % 86400);
         alarm.SetWeekDays(static_cast<std::uint8_t>(i % 128));
         alarm.SetTitle("worker " + std::to_string(worker) + " alarm " + std::to_string(i));
         alarm.SetMessageText(std::string(static_cast<std::size_t>(i % 50), 'm'));

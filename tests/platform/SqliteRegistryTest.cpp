@@ -1,11 +1,13 @@
 #include "platform/common/SqliteRegistry.h"
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
+#include "testing/qt/ProcessLines.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <QProcess>
 
 #include <filesystem>
 #include <fstream>
@@ -14,13 +16,24 @@
 #include <sstream>
 
 using namespace quellor;
-using quellor::test::ChildProcess;
+using quellor::test::ReadLine;
 using quellor::test::TempDir;
 
 namespace {
 
 constexpr RegistryHive HKCU = RegistryHive::CurrentUser;
 constexpr RegistryHive HKLM = RegistryHive::LocalMachine;
+
+// A save loop (SaveLoop.cpp) writing to `folder`; its report lines are read from its output.
+std::unique_ptr<QProcess> StartSaveLoop(const std::string& folder, int worker, int count)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(
+        QStringLiteral(QUELLOR_SAVE_LOOP),
+        {QString::fromStdString(folder), QString::number(worker), QString::number(count)});
+    return process;
+}
 
 std::string ReadFile(const std::string& path)
 {
@@ -191,7 +204,7 @@ TEST(SqliteRegistry, UnusableFolderIsReportedAndNothingCrashes)
     EXPECT_FALSE(reg.beginTransaction());
     SimClock clock(0);
     CStorage storage(reg, clock);
-    EXPECT_EQ(storage.ReadSetting("language", 7), 7);
+    EXPECT_EQ(storage.ReadSetting(kSettingLanguage, 7), 7);
     EXPECT_TRUE(storage.EnumerateAlarmKeys().empty());
 }
 
@@ -224,11 +237,11 @@ TEST(SqliteRegistry, KilledWhileSavingLosesNothingThatWasSaved)
     std::mt19937 random(20261212);
     Saved saved;
     for (int round = 0; round < 12; ++round) {
-        ChildProcess child({QUELLOR_SAVE_LOOP, dir.path(), "0", "100000"});
+        auto child = StartSaveLoop(dir.path(), 0, 100000);
         const int killAfter = std::uniform_int_distribution<int>(1, 40)(random);
         std::string line;
         int lines = 0;
-        while (lines < killAfter && child.readLine(line)) {
+        while (lines < killAfter && ReadLine(*child, line)) {
             std::istringstream fields(line);
             std::string word, key;
             int i;
@@ -238,8 +251,8 @@ TEST(SqliteRegistry, KilledWhileSavingLosesNothingThatWasSaved)
             ++lines;
         }
         ASSERT_EQ(lines, killAfter) << "the save loop ended early";
-        child.killNow();
-        child.wait();
+        child->kill();
+        child->waitForFinished();
 
         SqliteRegistry reg(dir.file("registry.db"));
         ASSERT_EQ(reg.problem(), "") << "round " << round;
@@ -257,22 +270,22 @@ TEST(SqliteRegistry, ConcurrentProcessesLoseNoWrites)
 {
     TempDir dir;
     constexpr int kWorkers = 3, kSaves = 150;
-    std::vector<std::unique_ptr<ChildProcess>> children;
+    std::vector<std::unique_ptr<QProcess>> children;
     for (int w = 0; w < kWorkers; ++w)
-        children.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
-            QUELLOR_SAVE_LOOP, dir.path(), std::to_string(w), std::to_string(kSaves)}));
+        children.push_back(StartSaveLoop(dir.path(), w, kSaves));
     std::vector<Saved> saved(kWorkers);
     for (int w = 0; w < kWorkers; ++w) {
         std::string line;
-        while (children[w]->readLine(line)) {
+        while (ReadLine(*children[w], line)) {
             std::istringstream fields(line);
             std::string word, key;
             int i;
             fields >> word >> key >> i;
             saved[w][key] = i;
         }
-        int status = children[w]->wait();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "worker " << w;
+        children[w]->waitForFinished(); // at the end of its output it may have been seen to end
+        ASSERT_EQ(children[w]->exitStatus(), QProcess::NormalExit) << "worker " << w;
+        ASSERT_EQ(children[w]->exitCode(), 0) << "worker " << w;
         ASSERT_EQ(saved[w].size(), static_cast<std::size_t>(kSaves));
     }
     SqliteRegistry reg(dir.file("registry.db"));

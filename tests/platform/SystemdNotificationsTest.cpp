@@ -7,8 +7,8 @@
 #include "core/Scheduler.h"
 #include "platform/linux/SystemdTypes.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
+#include "testing/qt/ProcessLines.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QThread>
 
 #include <filesystem>
 
 using namespace quellor;
-using quellor::test::ChildProcess;
 
 namespace {
 
@@ -98,10 +98,13 @@ protected:
             static char* argv[] = {name, nullptr};
             m_app = std::make_unique<QCoreApplication>(argc, argv);
         }
-        m_bus = std::make_unique<ChildProcess>(std::vector<std::string>{
-            "/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"});
+        m_bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_bus.start(QStringLiteral("/usr/bin/dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
         std::string address;
-        ASSERT_TRUE(m_bus->readLine(address, 10000)) << "the private bus did not start";
+        ASSERT_TRUE(quellor::test::ReadLine(m_bus, address, 10000))
+            << "the private bus did not start";
         m_connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
             QString::fromStdString(address), QStringLiteral("systemd-mock")));
         ASSERT_TRUE(m_connection->isConnected());
@@ -115,10 +118,17 @@ protected:
 
     void StartMock(const char* version = nullptr)
     {
-        setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
-        m_mock = std::make_unique<ChildProcess>(std::vector<std::string>{
-            kPython, "-m", "dbusmock", "--session", "--template", "systemd"});
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QString::fromStdString(m_address));
+        m_mock = std::make_unique<QProcess>();
+        m_mock->setProcessEnvironment(environment);
+        m_mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_mock->setStandardOutputFile(QProcess::nullDevice());
+        m_mock->start(QString::fromLatin1(kPython),
+                      {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                       QStringLiteral("--session"), QStringLiteral("--template"),
+                       QStringLiteral("systemd")});
         QElapsedTimer waited;
         waited.start();
         while (!m_connection->interface()->isServiceRegistered(
@@ -163,7 +173,8 @@ protected:
     }
 
     std::unique_ptr<QCoreApplication> m_app;
-    std::unique_ptr<ChildProcess> m_bus, m_mock;
+    QProcess m_bus;
+    std::unique_ptr<QProcess> m_mock; // one per StartMock
     std::unique_ptr<QDBusConnection> m_connection;
     std::string m_address;
 };

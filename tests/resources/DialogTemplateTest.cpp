@@ -1,17 +1,13 @@
 // The binary forms of the resources: written and read back, and refused whole when broken.
 
 #include "resources/format/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 #include "resources/format/ResourceFormats.h"
 #include "resources/format/ResourceSet.h"
-#include "testing/ChildProcess.h"
-#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <sys/wait.h>
 
 using namespace quellor;
 
@@ -128,76 +124,14 @@ TEST(DialogTemplateTest, ToolbarAndIconForms)
 TEST(DialogTemplateTest, OverlayPutsAndHidesResources)
 {
     ResourceOverlay overlay;
-    EXPECT_TRUE(overlay.contains(ResourceType::Dialog, 149));
-    overlay.hide(ResourceType::Dialog, 149);
-    EXPECT_FALSE(overlay.contains(ResourceType::Dialog, 149));
+    EXPECT_TRUE(overlay.contains(ResourceType::Dialog, IDD_ABOUT));
+    overlay.hide(ResourceType::Dialog, IDD_ABOUT);
+    EXPECT_FALSE(overlay.contains(ResourceType::Dialog, IDD_ABOUT));
     overlay.put(ResourceType::Dialog, 999, {});
     // An empty resource is there, only broken.
     EXPECT_TRUE(overlay.contains(ResourceType::Dialog, 999));
     EXPECT_TRUE(overlay.find(ResourceType::Dialog, 999).empty());
     EXPECT_FALSE(ParseDialogTemplate(overlay.find(ResourceType::Dialog, 999)));
-}
-
-} // namespace
-
-namespace {
-
-struct CompileResult {
-    int status;
-    std::string output;
-};
-
-CompileResult CompileScript(const quellor::test::TempDir& dir, const std::string& script)
-{
-    std::ofstream(dir.file("script.rc")) << script;
-    quellor::test::ChildProcess compiler(
-        {QUELLOR_RC, "--output", dir.file("out.cpp"), dir.file("script.rc")}, true);
-    std::string output, line;
-    while (compiler.readLine(line))
-        output += line + "\n";
-    int status = compiler.wait();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-// The resource compiler names the file and line of what is wrong and writes nothing.
-TEST(ResourceCompilerTest, RefusesBrokenScriptsWithTheirPlace)
-{
-    struct Case {
-        const char* what;
-        std::string script;
-        std::string message;
-    };
-    const std::string good = "7 DIALOG 0, 0, 60, 40\nCAPTION \"Seven\"\nFONT 8, \"Tahoma\"\nBEGIN\n"
-                             "    PUSHBUTTON \"OK\", IDOK, 4, 4, 40, 14, NOT WS_TABSTOP\nEND\n";
-    const Case cases[] = {
-        {"an unknown name",
-         "1 DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"x\", IDNOPE, 0, 0, 1, 1\nEND\n",
-         "script.rc:3: unknown name 'IDNOPE'"},
-        {"a string without its end", "1 DIALOG 0, 0, 10, 10\nCAPTION \"Quell\n",
-         "script.rc:2: string is not closed"},
-        {"no END", "1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 5, 0, 0, 1, 1\n",
-         "END is missing"},
-        {"a resource twice", good + good, "defined twice"},
-        {"an unknown drawing", "5 BITMAP DRAWN \"nope\"\n",
-         "script.rc:1: there is no drawing 'nope'"},
-        {"a coordinate out of range", "1 DIALOG 0, 0, 40000, 10\nBEGIN\nEND\n",
-         "script.rc:1: coordinate out of range"},
-    };
-    for (const Case& c : cases) {
-        quellor::test::TempDir dir;
-        CompileResult result = CompileScript(dir, c.script);
-        EXPECT_EQ(result.status, 1) << c.what;
-        EXPECT_NE(result.output.find(c.message), std::string::npos)
-            << c.what << ": " << result.output;
-        EXPECT_FALSE(std::ifstream(dir.file("out.cpp"))) << c.what;
-    }
-
-    quellor::test::TempDir dir;
-    CompileResult result = CompileScript(dir, good);
-    EXPECT_EQ(result.status, 0) << result.output;
-    std::ifstream out(dir.file("out.cpp"));
-    std::string source((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    EXPECT_NE(source.find("{ResourceType::Dialog, 7, kData0"), std::string::npos);
 }
 
 } // namespace

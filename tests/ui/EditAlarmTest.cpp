@@ -4,9 +4,9 @@
 
 #include "core/Localization.h"
 #include "core/Storage.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "tests/ui/EditorTestSupport.h"
-#include "ui/editor/EditAlarmIds.h"
-#include "ui/editor/FileOpenIds.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -16,7 +16,6 @@
 #include <QTest>
 
 using namespace quellor;
-using namespace quellor::editalarm;
 using quellor::test::EditorTest;
 using quellor::test::Local;
 
@@ -34,7 +33,7 @@ QAbstractButton* Button(CDialog& d, int id)
 
 QListWidget* Playlist(CDialog& d)
 {
-    return d.GetDlgItemAs<QListWidget>(kPlaylist);
+    return d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST);
 }
 
 QStringList Shown(CDialog& d)
@@ -47,13 +46,13 @@ QStringList Shown(CDialog& d)
 
 QTime ShownTime(CDialog& d)
 {
-    return d.GetDlgItemAs<QDateTimeEdit>(kTime)->time();
+    return d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->time();
 }
 
 void Select(CDialog& d, int row)
 {
     Playlist(d)->setCurrentRow(row);
-    d.SendNotification(kPlaylist, Notification::SelChange);
+    d.SendNotification(IDC_PLAYLIST, Notification::SelChange);
 }
 
 struct Buttons {
@@ -63,8 +62,8 @@ struct Buttons {
 
 Buttons ListButtonsOf(CDialog& d)
 {
-    return {Button(d, kRemove)->isEnabled(), Button(d, kUp)->isEnabled(),
-            Button(d, kDown)->isEnabled()};
+    return {Button(d, IDC_REMOVE_SOUND)->isEnabled(), Button(d, IDC_MOVE_UP)->isEnabled(),
+            Button(d, IDC_MOVE_DOWN)->isEnabled()};
 }
 
 TEST_F(EditorTest, ANewAlarmOpensWithTheDefaultsAndCancelLeavesItAlone)
@@ -72,27 +71,27 @@ TEST_F(EditorTest, ANewAlarmOpensWithTheDefaultsAndCancelLeavesItAlone)
     CAlarm& alarm = NewAlarm();
     const std::string key = alarm.GetKeyName();
     int result = Edit(alarm, [&](CEditAlarm& d) {
-        EXPECT_EQ(Field(d, kTitle)->text(), "");
-        EXPECT_EQ(Field(d, kMessage)->text(), "");
+        EXPECT_EQ(Field(d, IDC_TITLE)->text(), "");
+        EXPECT_EQ(Field(d, IDC_MESSAGE)->text(), "");
         EXPECT_EQ(ShownTime(d), QTime(10, 0, 0));
-        EXPECT_EQ(d.GetDlgItemAs<QDateTimeEdit>(kTime)->displayFormat(), "h:mm:ss AP");
-        for (int id : kWeekDays) {
+        EXPECT_EQ(d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->displayFormat(), "h:mm:ss AP");
+        for (int id : CEditAlarm::kWeekDayIds) {
             EXPECT_FALSE(Button(d, id)->isChecked()) << id;
             EXPECT_TRUE(Button(d, id)->isEnabled()) << id;
         }
-        EXPECT_EQ(Field(d, kSnooze)->text(), "180");
-        EXPECT_EQ(Field(d, kQuiz)->text(), "5");
-        EXPECT_TRUE(Button(d, kVibrate)->isChecked());
-        EXPECT_TRUE(Button(d, kRandom)->isChecked());
-        EXPECT_FALSE(Button(d, kForceVolume)->isChecked());
-        EXPECT_FALSE(d.GetDlgItem(kVolume)->isVisible());
-        EXPECT_EQ(d.GetDlgItemAs<QSlider>(kVolume)->value(), 50);
+        EXPECT_EQ(Field(d, IDC_SNOOZE)->text(), "180");
+        EXPECT_EQ(Field(d, IDC_QUIZ)->text(), "5");
+        EXPECT_TRUE(Button(d, IDC_VIBRATE)->isChecked());
+        EXPECT_TRUE(Button(d, IDC_RANDOM)->isChecked());
+        EXPECT_FALSE(Button(d, IDC_FORCE_VOLUME)->isChecked());
+        EXPECT_FALSE(d.GetDlgItem(IDC_VOLUME)->isVisible());
+        EXPECT_EQ(d.GetDlgItemAs<QSlider>(IDC_VOLUME)->value(), 50);
         EXPECT_EQ(Playlist(d)->count(), 0);
         EXPECT_EQ(ListButtonsOf(d), (Buttons{false, false, false}));
-        EXPECT_EQ(d.GetDlgItemText(kModeLabel), "Time:");
-        EXPECT_TRUE(d.GetDlgItem(kModeLabel)->font().underline());
-        EXPECT_EQ(d.GetDlgItemText(kRandom), "random order");
-        Field(d, kTitle)->setText("changed");
+        EXPECT_EQ(d.GetDlgItemText(IDC_TIME_MODE), "Time:");
+        EXPECT_TRUE(d.GetDlgItem(IDC_TIME_MODE)->font().underline());
+        EXPECT_EQ(d.GetDlgItemText(IDC_RANDOM), "random order");
+        Field(d, IDC_TITLE)->setText("changed");
         d.SendCommand(IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -105,8 +104,9 @@ TEST_F(EditorTest, LabelsFollowTheLanguage)
     app.SetLanguageOffset(1000);
     CAlarm& alarm = NewAlarm();
     Edit(alarm, [&](CEditAlarm& d) {
-        EXPECT_EQ(d.GetDlgItemText(kAdd).toStdString(), LoadLocalizedString(kStrAdd, 1000));
-        EXPECT_EQ(d.GetDlgItemText(kWeekDays[1]), "Di");
+        EXPECT_EQ(d.GetDlgItemText(IDC_ADD_SOUND).toStdString(),
+                  LoadLocalizedString(IDS_ADD, 1000));
+        EXPECT_EQ(d.GetDlgItemText(CEditAlarm::kWeekDayIds[1]), "Di");
         EXPECT_EQ(d.GetDlgItemText(IDCANCEL), "Abbrechen");
         d.SendCommand(IDCANCEL);
     });
@@ -131,24 +131,24 @@ TEST_F(EditorTest, ModeSwitchShowsTheTimeLeftWithinADayAndBack)
         alarm.SetTime(c.alarm);
         alarm.SetWeekDays(0x7F);
         Edit(alarm, [&](CEditAlarm& d) {
-            d.SendCommand(kModeLabel);
+            d.SendCommand(IDC_TIME_MODE);
             EXPECT_EQ(d.remainingMode(), 1);
             EXPECT_EQ(ShownTime(d), c.remaining) << c.alarm;
-            EXPECT_EQ(d.GetDlgItemAs<QDateTimeEdit>(kTime)->displayFormat(), "HH:mm:ss");
-            EXPECT_EQ(d.GetDlgItemText(kModeLabel), "Remaining Time:");
-            for (int id : kWeekDays) {
+            EXPECT_EQ(d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->displayFormat(), "HH:mm:ss");
+            EXPECT_EQ(d.GetDlgItemText(IDC_TIME_MODE), "Remaining Time:");
+            for (int id : CEditAlarm::kWeekDayIds) {
                 EXPECT_FALSE(Button(d, id)->isChecked());
                 EXPECT_FALSE(Button(d, id)->isEnabled());
             }
             device.simClock().advance(5);
-            d.SendCommand(kModeLabel);
+            d.SendCommand(IDC_TIME_MODE);
             EXPECT_EQ(d.remainingMode(), 0);
-            for (int id : kWeekDays) {
+            for (int id : CEditAlarm::kWeekDayIds) {
                 EXPECT_FALSE(Button(d, id)->isChecked()) << "the days stay cleared";
                 EXPECT_TRUE(Button(d, id)->isEnabled());
             }
-            EXPECT_EQ(d.GetDlgItemText(kModeLabel), "Time:");
-            EXPECT_EQ(d.GetDlgItemAs<QDateTimeEdit>(kTime)->dateTime().toSecsSinceEpoch(),
+            EXPECT_EQ(d.GetDlgItemText(IDC_TIME_MODE), "Time:");
+            EXPECT_EQ(d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->dateTime().toSecsSinceEpoch(),
                       QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() +
                           (c.back - Local(2026, 3, 10, 0, 0, 0)))
                 << c.alarm;
@@ -163,8 +163,8 @@ TEST_F(EditorTest, OkInRemainingModeStoresNowPlusTheShownTimeAsAOneShotAlarm)
     alarm.SetWeekDays(0x1F);
     alarm.SetPlaylist({"/x/wake.mp3"});
     int result = Edit(alarm, [&](CEditAlarm& d) {
-        d.SendCommand(kModeLabel);
-        d.GetDlgItemAs<QDateTimeEdit>(kTime)->setTime(QTime(1, 30, 15));
+        d.SendCommand(IDC_TIME_MODE);
+        d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->setTime(QTime(1, 30, 15));
         device.simClock().advance(20); // the moment of OK counts
         d.SendCommand(IDOK);
     });
@@ -177,17 +177,17 @@ TEST_F(EditorTest, OkWritesEveryField)
 {
     CAlarm& alarm = NewAlarm();
     int result = Edit(alarm, [&](CEditAlarm& d) {
-        Field(d, kTitle)->setText("Work");
-        Field(d, kMessage)->setText("Train at 8:05");
-        d.GetDlgItemAs<QDateTimeEdit>(kTime)->setTime(QTime(7, 30, 0));
-        Button(d, kWeekDays[0])->setChecked(true);
-        Button(d, kWeekDays[4])->setChecked(true);
-        Field(d, kSnooze)->setText("300");
-        Field(d, kQuiz)->setText("0");
-        Button(d, kVibrate)->setChecked(false);
-        Button(d, kRandom)->setChecked(false);
-        Button(d, kForceVolume)->setChecked(true);
-        d.GetDlgItemAs<QSlider>(kVolume)->setValue(70);
+        Field(d, IDC_TITLE)->setText("Work");
+        Field(d, IDC_MESSAGE)->setText("Train at 8:05");
+        d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->setTime(QTime(7, 30, 0));
+        Button(d, CEditAlarm::kWeekDayIds[0])->setChecked(true);
+        Button(d, CEditAlarm::kWeekDayIds[4])->setChecked(true);
+        Field(d, IDC_SNOOZE)->setText("300");
+        Field(d, IDC_QUIZ)->setText("0");
+        Button(d, IDC_VIBRATE)->setChecked(false);
+        Button(d, IDC_RANDOM)->setChecked(false);
+        Button(d, IDC_FORCE_VOLUME)->setChecked(true);
+        d.GetDlgItemAs<QSlider>(IDC_VOLUME)->setValue(70);
         modal.answerMessageBox(IDYES); // no sound: go on
         d.SendCommand(IDOK);
     });
@@ -222,10 +222,10 @@ TEST_F(EditorTest, SnoozeBelowTenIsRaisedOnlyWhenTheFieldLosesTheFocus)
         CAlarm& alarm = NewAlarm();
         alarm.SetPlaylist({"/x/a.mp3"});
         Edit(alarm, [&](CEditAlarm& d) {
-            Field(d, kSnooze)->setText(c.typed);
+            Field(d, IDC_SNOOZE)->setText(c.typed);
             if (c.leaves)
-                d.SendNotification(kSnooze, Notification::KillFocus);
-            EXPECT_EQ(Field(d, kSnooze)->text(), c.shown) << c.typed;
+                d.SendNotification(IDC_SNOOZE, Notification::KillFocus);
+            EXPECT_EQ(Field(d, IDC_SNOOZE)->text(), c.shown) << c.typed;
             d.SendCommand(IDOK);
         });
         EXPECT_EQ(alarm.GetSnooze(), c.stored) << c.typed;
@@ -244,19 +244,19 @@ TEST_F(EditorTest, ListButtonsFollowTheSelectionAndMovesKeepTheFullPaths)
             Select(d, row);
             EXPECT_EQ(ListButtonsOf(d), expected[row]) << row;
         }
-        d.SendCommand(kUp); // three.mid goes up one
+        d.SendCommand(IDC_MOVE_UP); // three.mid goes up one
         EXPECT_EQ(Shown(d), (QStringList{"one.mp3", "three.mid", "two.wav"}));
         EXPECT_EQ(Playlist(d)->currentRow(), 1);
         Select(d, 0);
-        d.SendCommand(kDown);
+        d.SendCommand(IDC_MOVE_DOWN);
         EXPECT_EQ(Shown(d), (QStringList{"three.mid", "one.mp3", "two.wav"}));
         Select(d, 2);
-        d.SendCommand(kRemove); // the last one: nothing is selected afterwards
+        d.SendCommand(IDC_REMOVE_SOUND); // the last one: nothing is selected afterwards
         EXPECT_EQ(Shown(d), (QStringList{"three.mid", "one.mp3"}));
         EXPECT_TRUE(Playlist(d)->selectedItems().isEmpty());
         EXPECT_EQ(ListButtonsOf(d), (Buttons{false, false, false}));
         Select(d, 0);
-        d.SendCommand(kRemove); // the next one moves up into its place
+        d.SendCommand(IDC_REMOVE_SOUND); // the next one moves up into its place
         EXPECT_EQ(Shown(d), (QStringList{"one.mp3"}));
         EXPECT_EQ(ListButtonsOf(d), (Buttons{true, false, false}));
         d.SendCommand(IDOK);
@@ -287,14 +287,14 @@ TEST_F(EditorTest, AddingTheSameFileTwiceGivesTwoEntries)
     const std::string wake = sounds.file("Music/wake.MP3");
     auto pick = [&](CDialog& picker) {
         test::SetChecked(picker, "wake.MP3", true);
-        picker.SendCommand(fileopen::kCmdOk);
+        picker.SendCommand(ID_PICKER_OK);
     };
     modal.expect([&](CDialog& d) {
-        d.SendCommand(kAdd);
-        d.SendCommand(kAdd);
+        d.SendCommand(IDC_ADD_SOUND);
+        d.SendCommand(IDC_ADD_SOUND);
         // A picker ended with OK but nothing checked, and one cancelled, add nothing.
-        d.SendCommand(kAdd);
-        d.SendCommand(kAdd);
+        d.SendCommand(IDC_ADD_SOUND);
+        d.SendCommand(IDC_ADD_SOUND);
         EXPECT_EQ(Shown(d), (QStringList{"wake.MP3", "wake.MP3"}));
         d.SendCommand(IDOK);
     });
@@ -303,7 +303,7 @@ TEST_F(EditorTest, AddingTheSameFileTwiceGivesTwoEntries)
     modal.expect([](CDialog& picker) { picker.EndDialog(IDOK); });
     modal.expect([](CDialog& picker) {
         test::SetChecked(picker, "birds.wav", true);
-        picker.SendCommand(fileopen::kCmdCancel);
+        picker.SendCommand(ID_PICKER_CANCEL);
     });
     CEditAlarm editor(alarm, alarms, context);
     EXPECT_EQ(editor.DoModal(), IDOK);
@@ -317,13 +317,14 @@ TEST_F(EditorTest, AnEmptyPlaylistIsAskedAboutAndNoKeepsTheEditorOpen)
 {
     CAlarm& alarm = NewAlarm();
     Edit(alarm, [&](CEditAlarm& d) {
-        Field(d, kTitle)->setText("silent");
+        Field(d, IDC_TITLE)->setText("silent");
         modal.answerMessageBox(IDNO);
         d.SendCommand(IDOK);
         EXPECT_FALSE(d.IsEnded());
         EXPECT_EQ(alarm.GetTitle(), "");
         ASSERT_EQ(modal.messageBoxes().size(), 1u);
-        EXPECT_EQ(modal.messageBoxes()[0].text.toStdString(), LoadLocalizedString(kStrNoFiles, 0));
+        EXPECT_EQ(modal.messageBoxes()[0].text.toStdString(),
+                  LoadLocalizedString(IDS_NO_SOUND_SELECTED, 0));
         EXPECT_EQ(modal.messageBoxes()[0].caption, "Quellor");
         EXPECT_TRUE(modal.messageBoxes()[0].isYesNo());
         modal.answerMessageBox(IDYES);
@@ -354,16 +355,16 @@ TEST_F(EditorTest, AConflictingTimeIsRefusedAndNothingIsWritten)
         CAlarm& alarm = c.hour == 8 ? own : NewAlarm();
         alarm.SetPlaylist({"/x/a.mp3"});
         Edit(alarm, [&](CEditAlarm& d) {
-            Field(d, kTitle)->setText("new");
-            d.GetDlgItemAs<QDateTimeEdit>(kTime)->setTime(QTime(c.hour, 0, 0));
+            Field(d, IDC_TITLE)->setText("new");
+            d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->setTime(QTime(c.hour, 0, 0));
             for (int k = 0; k < 7; ++k)
-                Button(d, kWeekDays[k])->setChecked((c.days & (1u << k)) != 0);
+                Button(d, CEditAlarm::kWeekDayIds[k])->setChecked((c.days & (1u << k)) != 0);
             d.SendCommand(IDOK);
             EXPECT_EQ(d.IsEnded(), !c.conflict) << c.hour << " " << c.days;
             if (c.conflict) {
                 ASSERT_EQ(modal.messageBoxes().size(), boxes + 1);
                 EXPECT_EQ(modal.messageBoxes().back().text.toStdString(),
-                          LoadLocalizedString(kStrConflict, 0));
+                          LoadLocalizedString(IDS_ALARM_EXISTS, 0));
                 EXPECT_EQ(alarm.GetTitle(), "");
                 d.SendCommand(IDCANCEL);
             }
@@ -389,16 +390,16 @@ TEST_F(EditorTest, ForcedVolumeAndPreviewEndWithTheEditorHoweverItCloses)
         CAlarm& alarm = NewAlarm();
         alarm.SetPlaylist({"/x/a.mp3", "/x/b.mp3"});
         Edit(alarm, [&](CEditAlarm& d) {
-            Button(d, kForceVolume)->setChecked(true);
-            d.SendCommand(kForceVolume);
-            EXPECT_TRUE(d.GetDlgItem(kVolume)->isVisible());
+            Button(d, IDC_FORCE_VOLUME)->setChecked(true);
+            d.SendCommand(IDC_FORCE_VOLUME);
+            EXPECT_TRUE(d.GetDlgItem(IDC_VOLUME)->isVisible());
             EXPECT_EQ(device.simVolume().word(), 32767u); // the slider's 50 %
-            auto* slider = d.GetDlgItemAs<QSlider>(kVolume);
+            auto* slider = d.GetDlgItemAs<QSlider>(IDC_VOLUME);
             slider->setValue(100);
             d.SendHScroll(slider);
             EXPECT_EQ(device.simVolume().word(), 65535u);
             Select(d, 1);
-            d.SendNotification(kPlaylist, Notification::DblClk);
+            d.SendNotification(IDC_PLAYLIST, Notification::DblClk);
             EXPECT_TRUE(device.media().playing);
             EXPECT_EQ(device.media().currentPath, "/x/b.mp3");
             EXPECT_EQ(device.media().volume, 100);
@@ -417,15 +418,15 @@ TEST_F(EditorTest, UncheckingForceVolumePutsTheDeviceVolumeBack)
     device.simVolume().setWord(1000);
     CAlarm& alarm = NewAlarm();
     Edit(alarm, [&](CEditAlarm& d) {
-        Button(d, kForceVolume)->setChecked(true);
-        d.SendCommand(kForceVolume);
-        Button(d, kForceVolume)->setChecked(false);
-        d.SendCommand(kForceVolume);
-        EXPECT_FALSE(d.GetDlgItem(kVolume)->isVisible());
+        Button(d, IDC_FORCE_VOLUME)->setChecked(true);
+        d.SendCommand(IDC_FORCE_VOLUME);
+        Button(d, IDC_FORCE_VOLUME)->setChecked(false);
+        d.SendCommand(IDC_FORCE_VOLUME);
+        EXPECT_FALSE(d.GetDlgItem(IDC_VOLUME)->isVisible());
         EXPECT_EQ(device.simVolume().word(), 1000u);
         device.simVolume().setWord(2000); // changed meanwhile by someone else
-        Button(d, kForceVolume)->setChecked(true);
-        d.SendCommand(kForceVolume);
+        Button(d, IDC_FORCE_VOLUME)->setChecked(true);
+        d.SendCommand(IDC_FORCE_VOLUME);
         d.SendCommand(IDCANCEL);
     });
     EXPECT_EQ(device.simVolume().word(), 2000u);
@@ -438,13 +439,13 @@ TEST_F(EditorTest, APreviewWithoutAPlayerSaysSoAndTriesAgainNextTime)
     alarm.SetPlaylist({"/x/a.mp3"});
     Edit(alarm, [&](CEditAlarm& d) {
         Select(d, 0);
-        d.SendNotification(kPlaylist, Notification::DblClk);
+        d.SendNotification(IDC_PLAYLIST, Notification::DblClk);
         ASSERT_EQ(modal.messageBoxes().size(), 1u);
         EXPECT_EQ(modal.messageBoxes()[0].text.toStdString(),
-                  LoadLocalizedString(kStrMediaPlayerFailed, 0));
+                  LoadLocalizedString(IDS_PLAYER_FAILED, 0));
         EXPECT_FALSE(d.hasPreviewPlayer());
         device.media().playerAvailable = true;
-        d.SendNotification(kPlaylist, Notification::DblClk);
+        d.SendNotification(IDC_PLAYLIST, Notification::DblClk);
         EXPECT_TRUE(device.media().playing);
         // Choosing another entry stops what plays.
         Select(d, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AlarmList.h"
+#include "resources/ResourceIds.h"
 #include "testing/TestSupport.h"
 #include "testing/qt/GuiTestSupport.h"
 #include "ui/editor/EditAlarm.h"
@@ -70,9 +71,9 @@ protected:
     CAlarm& ListedAlarm(int hour, int minute, unsigned weekDays)
     {
         auto alarm = std::make_unique<CAlarm>(device.clock().now());
-        alarm->SetTimeOnDate({2026, 3, 10}, hour * 3600 + minute * 60);
+        alarm->setTimeOnDate({2026, 3, 10}, hour * 3600 + minute * 60);
         alarm->SetWeekDays(static_cast<std::uint8_t>(weekDays));
-        return *alarms.Add(std::move(alarm));
+        return *alarms.add(std::move(alarm));
     }
 
     // Runs the editor on the alarm; the script plays the user. Returns the editor's result.
@@ -92,7 +93,7 @@ protected:
 // The list row of a file in the picker, or null.
 inline QTreeWidgetItem* FileRow(CDialog& picker, const QString& name)
 {
-    auto* list = picker.GetDlgItemAs<QTreeWidget>(1068);
+    auto* list = picker.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
     for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
         if (list->topLevelItem(i)->text(0) == name)
             return list->topLevelItem(i);
@@ -104,7 +105,7 @@ inline QTreeWidgetItem* FileRow(CDialog& picker, const QString& name)
 inline QStringList ListedNames(CDialog& picker)
 {
     QStringList names;
-    auto* list = picker.GetDlgItemAs<QTreeWidget>(1068);
+    auto* list = picker.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
     for (int i = 0; list && i < list->topLevelItemCount(); ++i)
         names << list->topLevelItem(i)->text(0);
     return names;

@@ -4,8 +4,9 @@
 
 #include "core/Localization.h"
 #include "editor/FileFilters.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "tests/ui/EditorTestSupport.h"
-#include "ui/editor/FileOpenIds.h"
 #include "ui/editor/SortArrowHeader.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <filesystem>
 
 using namespace quellor;
-using namespace quellor::fileopen;
 using quellor::test::EditorTest;
 using quellor::test::FileRow;
 using quellor::test::ListedNames;
@@ -25,12 +25,12 @@ namespace {
 
 QTreeWidget* Tree(CDialog& d)
 {
-    return d.GetDlgItemAs<QTreeWidget>(kTree);
+    return d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE);
 }
 
 QTreeWidget* Files(CDialog& d)
 {
-    return d.GetDlgItemAs<QTreeWidget>(kFiles);
+    return d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
 }
 
 // The tree item of a folder below the tree's root, opening the folders on the way.
@@ -60,8 +60,8 @@ void Choose(CDialog& d, const std::string& folder)
 
 void ChooseFilter(CDialog& d, int index)
 {
-    d.GetDlgItemAs<QComboBox>(kFilter)->setCurrentIndex(index);
-    d.SendNotification(kFilter, Notification::SelChange);
+    d.GetDlgItemAs<QComboBox>(IDC_FILTER)->setCurrentIndex(index);
+    d.SendNotification(IDC_FILTER, Notification::SelChange);
 }
 
 class FileOpenTest : public EditorTest {
@@ -84,7 +84,7 @@ TEST_F(FileOpenTest, OpensInTheMusicFolderSortedByNameWithOkDisabled)
 {
     Pick([&](CFileOpenDialog& d) {
         EXPECT_EQ(d.windowTitle(), "File Open");
-        EXPECT_EQ(d.m_title.toStdString(), LoadLocalizedString(kStrFileOpen, 0));
+        EXPECT_EQ(d.m_title.toStdString(), LoadLocalizedString(IDS_FILE_OPEN, 0));
         QTreeWidgetItem* root = Tree(d)->topLevelItem(0);
         EXPECT_EQ(root->text(0), "/");
         EXPECT_TRUE(root->isExpanded());
@@ -93,16 +93,16 @@ TEST_F(FileOpenTest, OpensInTheMusicFolderSortedByNameWithOkDisabled)
         // The first filter's sounds, mixed-case suffixes too; no text file, nothing hidden.
         EXPECT_EQ(ListedNames(d), (QStringList{"birds.wav", "Chime.Mid", "wake.MP3"}));
         EXPECT_EQ(d.filterIndex(), 0);
-        EXPECT_EQ(d.GetDlgItemAs<QComboBox>(kFilter)->count(), 6);
+        EXPECT_EQ(d.GetDlgItemAs<QComboBox>(IDC_FILTER)->count(), 6);
         EXPECT_EQ(d.sortCode(), 1);
-        EXPECT_EQ(d.HeaderArrow(0), 1);
-        EXPECT_EQ(d.HeaderArrow(1), 0);
-        EXPECT_EQ(d.ColumnBackground(0), QColor(224, 224, 255));
-        EXPECT_EQ(d.ColumnBackground(2), QColor(Qt::white));
-        EXPECT_FALSE(d.IsCommandEnabled(kCmdOk));
-        EXPECT_TRUE(d.IsCommandEnabled(kCmdCancel));
-        EXPECT_TRUE(d.IsCommandChecked(kCmdSplitView));
-        EXPECT_FALSE(d.IsCommandChecked(kCmdFilesOnly));
+        EXPECT_EQ(d.headerArrow(0), 1);
+        EXPECT_EQ(d.headerArrow(1), 0);
+        EXPECT_EQ(d.columnBackground(0), QColor(224, 224, 255));
+        EXPECT_EQ(d.columnBackground(2), QColor(Qt::white));
+        EXPECT_FALSE(d.isCommandEnabled(ID_PICKER_OK));
+        EXPECT_TRUE(d.isCommandEnabled(ID_PICKER_CANCEL));
+        EXPECT_TRUE(d.isCommandChecked(ID_VIEW_SPLIT));
+        EXPECT_FALSE(d.isCommandChecked(ID_VIEW_FILES));
         // Size and date columns, the date in the device's short date picture (M/d/yyyy).
         QTreeWidgetItem* chime = FileRow(d, "Chime.Mid");
         EXPECT_EQ(chime->text(1), "4M");
@@ -112,7 +112,7 @@ TEST_F(FileOpenTest, OpensInTheMusicFolderSortedByNameWithOkDisabled)
         EXPECT_EQ(chime->text(2),
                   QStringLiteral("%1/%2/%3").arg(today.month()).arg(today.day()).arg(today.year()));
         EXPECT_EQ(Files(d)->headerItem()->text(2), "Date");
-        d.SendCommand(kCmdCancel);
+        d.SendCommand(ID_PICKER_CANCEL);
     });
     EXPECT_TRUE(chosen.empty());
 }
@@ -122,7 +122,7 @@ TEST_F(FileOpenTest, AMissingMusicFolderOpensAsFarAsItExists)
     device.fileShell().setMusicFolder(sounds.folder("NoSuchFolder"));
     Pick([&](CFileOpenDialog& d) {
         EXPECT_EQ(d.folder(), FolderPathOf(FolderNamesOf(sounds.root())));
-        d.SendCommand(kCmdCancel);
+        d.SendCommand(ID_PICKER_CANCEL);
     });
 }
 
@@ -130,15 +130,15 @@ TEST_F(FileOpenTest, ChecksCollectPathsInOrderAcrossFoldersFiltersAndViews)
 {
     int result = Pick([&](CFileOpenDialog& d) {
         SetChecked(d, "wake.MP3", true);
-        EXPECT_TRUE(d.IsCommandEnabled(kCmdOk));
+        EXPECT_TRUE(d.isCommandEnabled(ID_PICKER_OK));
         Choose(d, sounds.folder("Other"));
         EXPECT_EQ(ListedNames(d), (QStringList{"far.wav"}));
         SetChecked(d, "far.wav", true);
-        d.SendCommand(kCmdFilesOnly);
+        d.SendCommand(ID_VIEW_FILES);
         ChooseFilter(d, 5); // all files
         EXPECT_EQ(ListedNames(d), (QStringList{"far.wav"}));
         EXPECT_EQ(FileRow(d, "far.wav")->checkState(0), Qt::Checked);
-        d.SendCommand(kCmdSplitView);
+        d.SendCommand(ID_VIEW_SPLIT);
         Choose(d, sounds.folder("Music"));
         EXPECT_EQ(ListedNames(d), (QStringList{"birds.wav", "Chime.Mid", "notes.txt", "wake.MP3"}));
         // Coming back checks what was chosen here, without choosing it again.
@@ -146,7 +146,7 @@ TEST_F(FileOpenTest, ChecksCollectPathsInOrderAcrossFoldersFiltersAndViews)
         SetChecked(d, "notes.txt", true);
         SetChecked(d, "notes.txt", false); // and back: as before
         SetChecked(d, "birds.wav", true);
-        d.SendCommand(kCmdOk);
+        d.SendCommand(ID_PICKER_OK);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(chosen,
@@ -159,13 +159,13 @@ TEST_F(FileOpenTest, UncheckingTheLastFileDisablesOkAgain)
     Pick([&](CFileOpenDialog& d) {
         SetChecked(d, "birds.wav", true);
         SetChecked(d, "birds.wav", false);
-        EXPECT_FALSE(d.IsCommandEnabled(kCmdOk));
+        EXPECT_FALSE(d.isCommandEnabled(ID_PICKER_OK));
         // A double click toggles the check box.
         Files(d)->itemDoubleClicked(FileRow(d, "wake.MP3"), 0);
-        EXPECT_TRUE(d.IsCommandEnabled(kCmdOk));
+        EXPECT_TRUE(d.isCommandEnabled(ID_PICKER_OK));
         Files(d)->itemDoubleClicked(FileRow(d, "wake.MP3"), 0);
-        EXPECT_FALSE(d.IsCommandEnabled(kCmdOk));
-        d.SendCommand(kCmdCancel);
+        EXPECT_FALSE(d.isCommandEnabled(ID_PICKER_OK));
+        d.SendCommand(ID_PICKER_CANCEL);
     });
     EXPECT_TRUE(chosen.empty());
 }
@@ -195,10 +195,10 @@ TEST_F(FileOpenTest, HeaderClicksSortAndMoveTheArrowAndTheShade)
             for (int column = 0; column < 3; ++column) {
                 const int arrow = column == s.column ? (s.code > 0 ? 1 : 2) : 0;
                 EXPECT_EQ(header->image(column), arrow) << s.code << " " << column;
-                EXPECT_EQ(d.ColumnBackground(column) == QColor(224, 224, 255), column == s.column);
+                EXPECT_EQ(d.columnBackground(column) == QColor(224, 224, 255), column == s.column);
             }
         }
-        d.SendCommand(kCmdCancel);
+        d.SendCommand(ID_PICKER_CANCEL);
     });
 }
 
@@ -225,30 +225,30 @@ TEST_F(FileOpenTest, FoldersAreLookedIntoOnlyWhenOpened)
         empty->setExpanded(false);
         empty->setExpanded(true);
         EXPECT_EQ(empty->childCount(), 0);
-        d.SendCommand(kCmdCancel);
+        d.SendCommand(ID_PICKER_CANCEL);
     });
 }
 
 TEST_F(FileOpenTest, TheFoldersOnlyViewChoosesWithoutListing)
 {
     Pick([&](CFileOpenDialog& d) {
-        d.SendCommand(kCmdFoldersOnly);
-        EXPECT_TRUE(d.IsCommandChecked(kCmdFoldersOnly));
+        d.SendCommand(ID_VIEW_FOLDERS);
+        EXPECT_TRUE(d.isCommandChecked(ID_VIEW_FOLDERS));
         EXPECT_FALSE(Files(d)->isVisible());
-        EXPECT_FALSE(d.GetDlgItem(kFilter)->isVisible());
+        EXPECT_FALSE(d.GetDlgItem(IDC_FILTER)->isVisible());
         EXPECT_EQ(Tree(d)->geometry().bottom(), Files(d)->geometry().bottom());
         Choose(d, sounds.folder("Other"));
         EXPECT_EQ(d.folder(), sounds.folder("Other"));
         EXPECT_EQ(ListedNames(d), (QStringList{"birds.wav", "Chime.Mid", "wake.MP3"}));
-        d.SendCommand(kCmdSplitView);
+        d.SendCommand(ID_VIEW_SPLIT);
         EXPECT_EQ(ListedNames(d), (QStringList{"far.wav"}));
         EXPECT_TRUE(Files(d)->isVisible());
-        d.SendCommand(kCmdFilesOnly);
+        d.SendCommand(ID_VIEW_FILES);
         EXPECT_FALSE(Tree(d)->isVisible());
-        EXPECT_TRUE(d.IsCommandChecked(kCmdFilesOnly));
-        EXPECT_FALSE(d.IsCommandChecked(kCmdSplitView));
-        EXPECT_EQ(d.GetDlgItem(kFilter)->geometry().top(), Tree(d)->geometry().top());
-        d.SendCommand(kCmdCancel);
+        EXPECT_TRUE(d.isCommandChecked(ID_VIEW_FILES));
+        EXPECT_FALSE(d.isCommandChecked(ID_VIEW_SPLIT));
+        EXPECT_EQ(d.GetDlgItem(IDC_FILTER)->geometry().top(), Tree(d)->geometry().top());
+        d.SendCommand(ID_PICKER_CANCEL);
     });
 }
 
@@ -276,7 +276,7 @@ TEST_F(FileOpenTest, TheDividerFollowsTheDragButKeepsBothPanes)
         EXPECT_LT(Files(d)->geometry().bottom(), d.height());
         drag(d.splitterY() + 2, -5000);
         EXPECT_GT(Tree(d)->geometry().height(), 10);
-        d.SendCommand(kCmdCancel);
+        d.SendCommand(ID_PICKER_CANCEL);
     });
 }
 
@@ -304,8 +304,8 @@ TEST_F(FileOpenTest, FilesThatCannotBeStoredOrAreGoneAreRefused)
         EXPECT_EQ(FileRow(d, "going.mp3")->checkState(0), Qt::Unchecked);
         ASSERT_EQ(modal.messageBoxes().size(), 2u);
         EXPECT_TRUE(modal.messageBoxes()[1].text.contains("no longer there"));
-        EXPECT_FALSE(d.IsCommandEnabled(kCmdOk));
-        d.SendCommand(kCmdOk);
+        EXPECT_FALSE(d.isCommandEnabled(ID_PICKER_OK));
+        d.SendCommand(ID_PICKER_OK);
     });
     EXPECT_TRUE(chosen.empty());
 }
@@ -319,21 +319,21 @@ TEST_F(FileOpenTest, ABigFolderAsksForOneIconPerType)
         Choose(d, sounds.folder("Many"));
         EXPECT_EQ(Files(d)->topLevelItemCount(), 2000);
         EXPECT_LE(d.icons().typesLookedUp(), 4); // the two sounds, with the fixture's before
-        d.SendCommand(kCmdCancel);
+        d.SendCommand(ID_PICKER_CANCEL);
     });
 }
 
 TEST_F(FileOpenTest, AFolderThatCannotBeReadListsNothing)
 {
     Pick([&](CFileOpenDialog& d) {
-        d.ShowFolder(sounds.folder("Music"));
+        d.showFolder(sounds.folder("Music"));
         std::filesystem::remove_all(sounds.file("Other"));
         Choose(d, sounds.folder("Other")); // in the tree still, gone from the disk
         EXPECT_EQ(d.folder(), sounds.folder("Other"));
         EXPECT_TRUE(ListedNames(d).isEmpty());
         TreeItem(d, sounds.folder("Other"))->setExpanded(true);
         EXPECT_EQ(TreeItem(d, sounds.folder("Other"))->childCount(), 0);
-        d.SendCommand(kCmdCancel);
+        d.SendCommand(ID_PICKER_CANCEL);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/framework/Relayout.h"
 #include "platform/linux/LinuxScreen.h"
+#include "resources/ResourceIds.h"
 #include "resources/format/WindowStyles.h"
 #include "testing/TestSupport.h"
 #include "testing/qt/GuiTestSupport.h"
@@ -65,8 +66,8 @@ TEST(ScreenShapeTest, ShapesScalesAndTheQuizSize)
     EXPECT_EQ(GetScreenShape(320, 240), ScreenShape::Landscape);
     EXPECT_EQ(GetScreenShape(240, 240), ScreenShape::Square);
     EXPECT_EQ(OrientationCode(ScreenShape::None), 10);
-    EXPECT_EQ(kMainWindowTemplates.TemplateFor(ScreenShape::Landscape), 103);
-    EXPECT_EQ(kQuizTemplates.created, 186);
+    EXPECT_EQ(kMainWindowTemplates.TemplateFor(ScreenShape::Landscape), IDD_MAIN_LANDSCAPE);
+    EXPECT_EQ(kQuizTemplates.created, IDD_QUIZ_LANDSCAPE);
 
     struct Case {
         int width, height;
@@ -134,12 +135,12 @@ class RelayoutTest : public GuiTest {};
 
 TEST_F(RelayoutTest, MovesEveryControlAndPutsBackTheTemplatesTexts)
 {
-    CPreviewDialog main(102, context);
+    CPreviewDialog main(IDD_MAIN_PORTRAIT, context);
     ASSERT_TRUE(main.Create());
-    main.SetDlgItemText(1000, "Add");
-    main.SetDlgItemText(1020, "Next alarm: 1:30:00");
-    EXPECT_TRUE(RelayoutFromTemplate(main, 103));
-    for (const DialogItem& item : Template(103).items) {
+    main.SetDlgItemText(IDC_ADD, "Add");
+    main.SetDlgItemText(IDC_NEXT_ALARM, "Next alarm: 1:30:00");
+    EXPECT_TRUE(RelayoutFromTemplate(main, IDD_MAIN_LANDSCAPE));
+    for (const DialogItem& item : Template(IDD_MAIN_LANDSCAPE).items) {
         QWidget* control = main.GetDlgItem(item.id);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(
@@ -147,18 +148,18 @@ TEST_F(RelayoutTest, MovesEveryControlAndPutsBackTheTemplatesTexts)
             ControlGeometry(control, main.MapDialogRect(QRect(item.x, item.y, item.cx, item.cy))))
             << item.id;
     }
-    EXPECT_EQ(main.GetDlgItemText(1000), "&add");
-    EXPECT_EQ(main.GetDlgItemText(1020), "Remaining time: 00:00:00");
+    EXPECT_EQ(main.GetDlgItemText(IDC_ADD), "&add");
+    EXPECT_EQ(main.GetDlgItemText(IDC_NEXT_ALARM), "Remaining time: 00:00:00");
     EXPECT_EQ(main.layoutSize(), QSize(210, 118));
     EXPECT_TRUE(main.updatesEnabled());
 }
 
 TEST_F(RelayoutTest, SquareEditorLeavesOkWhereItWas)
 {
-    CPreviewDialog editor(130, context);
+    CPreviewDialog editor(IDD_EDITOR_PORTRAIT, context);
     ASSERT_TRUE(editor.Create());
     QRect ok = editor.GetDlgItem(IDOK)->geometry();
-    EXPECT_TRUE(RelayoutFromTemplate(editor, 207));
+    EXPECT_TRUE(RelayoutFromTemplate(editor, IDD_EDITOR_SQUARE));
     EXPECT_EQ(editor.GetDlgItem(IDOK)->geometry(), ok);
     EXPECT_EQ(editor.GetDlgItem(IDCANCEL)->geometry(),
               editor.MapDialogRect(QRect(113, 101, 44, 14)));
@@ -166,7 +167,7 @@ TEST_F(RelayoutTest, SquareEditorLeavesOkWhereItWas)
 
 TEST_F(RelayoutTest, BrokenOrMissingTemplatesChangeNothing)
 {
-    std::vector<std::uint8_t> good = SerializeDialogTemplate(Template(103));
+    std::vector<std::uint8_t> good = SerializeDialogTemplate(Template(IDD_MAIN_LANDSCAPE));
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -183,18 +184,18 @@ TEST_F(RelayoutTest, BrokenOrMissingTemplatesChangeNothing)
 
     for (const Case& c : cases) {
         ResourceOverlay resources;
-        resources.put(ResourceType::Dialog, 103, c.bytes);
+        resources.put(ResourceType::Dialog, IDD_MAIN_LANDSCAPE, c.bytes);
         WindowContext broken(app, timers, modal, resources);
-        CPreviewDialog main(102, broken);
+        CPreviewDialog main(IDD_MAIN_PORTRAIT, broken);
         ASSERT_TRUE(main.Create());
-        main.SetDlgItemText(1000, "Add");
+        main.SetDlgItemText(IDC_ADD, "Add");
         auto before = Geometries(main);
-        EXPECT_FALSE(RelayoutFromTemplate(main, 103)) << c.what;
+        EXPECT_FALSE(RelayoutFromTemplate(main, IDD_MAIN_LANDSCAPE)) << c.what;
         EXPECT_EQ(Geometries(main), before) << c.what;
-        EXPECT_EQ(main.GetDlgItemText(1000), "Add") << c.what;
+        EXPECT_EQ(main.GetDlgItemText(IDC_ADD), "Add") << c.what;
     }
 
-    CPreviewDialog main(102, context);
+    CPreviewDialog main(IDD_MAIN_PORTRAIT, context);
     ASSERT_TRUE(main.Create());
     auto before = Geometries(main);
     EXPECT_FALSE(RelayoutFromTemplate(main, 4242));
@@ -204,31 +205,31 @@ TEST_F(RelayoutTest, BrokenOrMissingTemplatesChangeNothing)
 TEST_F(RelayoutTest, ReportsMissingControlsAndItemsWithoutId)
 {
     // A template that names a control the window lacks: the others still move.
-    DialogTemplate extra = Template(103);
+    DialogTemplate extra = Template(IDD_MAIN_LANDSCAPE);
     extra.items.push_back(
         Item(1999, ControlAtom::Static, 0, NameOrOrdinal::Name(u"x"), {0, 0, 5, 5}));
     // Two items without an id cannot be told apart.
-    DialogTemplate unnamed = Template(103);
+    DialogTemplate unnamed = Template(IDD_MAIN_LANDSCAPE);
     unnamed.items.push_back(
         Item(0xFFFF, ControlAtom::Static, 0, NameOrOrdinal::Name(u"a"), {0, 0, 5, 5}));
     unnamed.items.push_back(
         Item(0xFFFF, ControlAtom::Static, 0, NameOrOrdinal::Name(u"b"), {0, 9, 5, 5}));
-    DialogTemplate window = Template(102);
+    DialogTemplate window = Template(IDD_MAIN_PORTRAIT);
     window.items.push_back(
         Item(0xFFFF, ControlAtom::Static, 0, NameOrOrdinal::Name(u"a"), {1, 1, 5, 5}));
 
     ResourceOverlay resources;
-    resources.put(ResourceType::Dialog, 102, SerializeDialogTemplate(window));
+    resources.put(ResourceType::Dialog, IDD_MAIN_PORTRAIT, SerializeDialogTemplate(window));
     resources.put(ResourceType::Dialog, 900, SerializeDialogTemplate(extra));
     resources.put(ResourceType::Dialog, 901, SerializeDialogTemplate(unnamed));
     WindowContext ours(app, timers, modal, resources);
 
-    CPreviewDialog first(102, ours);
+    CPreviewDialog first(IDD_MAIN_PORTRAIT, ours);
     ASSERT_TRUE(first.Create());
     EXPECT_FALSE(RelayoutFromTemplate(first, 900));
-    EXPECT_EQ(first.GetDlgItem(1000)->geometry(), first.MapDialogRect(QRect(152, 7, 51, 14)));
+    EXPECT_EQ(first.GetDlgItem(IDC_ADD)->geometry(), first.MapDialogRect(QRect(152, 7, 51, 14)));
 
-    CPreviewDialog second(102, ours);
+    CPreviewDialog second(IDD_MAIN_PORTRAIT, ours);
     ASSERT_TRUE(second.Create());
     EXPECT_FALSE(RelayoutFromTemplate(second, 901));
     // Both items went to the one control without an id: it ends where the last put it.
@@ -245,8 +246,10 @@ TEST_F(RelayoutTest, PicturesAndSelectionsComeBack)
     dialog.cx = 160;
     dialog.cy = 120;
     dialog.items = {
-        Item(500, ControlAtom::Static, SS_ICON, NameOrOrdinal::Ordinal(128), {4, 4, 21, 20}),
-        Item(501, ControlAtom::Static, SS_BITMAP, NameOrOrdinal::Ordinal(155), {30, 4, 16, 16}),
+        Item(500, ControlAtom::Static, SS_ICON, NameOrOrdinal::Ordinal(IDI_PROGRAM),
+             {4, 4, 21, 20}),
+        Item(501, ControlAtom::Static, SS_BITMAP, NameOrOrdinal::Ordinal(IDB_LAMP_ACTIVE),
+             {30, 4, 16, 16}),
         Item(502, ControlAtom::ListBox, LBS_NOTIFY | WS_VSCROLL, NameOrOrdinal::Name(u""),
              {4, 30, 100, 40}),
         Item(503, ControlAtom::ComboBox, CBS_DROPDOWNLIST, NameOrOrdinal::Name(u""),
@@ -287,20 +290,21 @@ TEST_F(RelayoutTest, RotationLaysOutOnceAndOtherSizeMessagesDoNothing)
 {
     CPreviewDialog main(kMainWindowTemplates, context);
     modal.expect([&](CDialog&) {
-        EXPECT_EQ(main.layouts(), (std::vector<int>{102}));
+        EXPECT_EQ(main.layouts(), (std::vector<int>{IDD_MAIN_PORTRAIT}));
         EXPECT_EQ(main.size(), QSize(240, 320)); // full screen on a handheld
         // A new work area keeps the shape.
         screen().setWorkArea({0, 26, 240, 268});
         main.SendMessage(Message::Size);
-        EXPECT_EQ(main.layouts(), (std::vector<int>{102}));
+        EXPECT_EQ(main.layouts(), (std::vector<int>{IDD_MAIN_PORTRAIT}));
         EXPECT_EQ(main.geometry(), QRect(0, 26, 240, 268));
         screen().setSize(320, 240);
-        EXPECT_EQ(main.layouts(), (std::vector<int>{102, 103}));
+        EXPECT_EQ(main.layouts(), (std::vector<int>{IDD_MAIN_PORTRAIT, IDD_MAIN_LANDSCAPE}));
         EXPECT_EQ(main.size(), QSize(320, 240));
         screen().setSize(320, 240); // the same again
         screen().setSize(240, 320);
         screen().setSize(240, 240);
-        EXPECT_EQ(main.layouts(), (std::vector<int>{102, 103, 102, 209}));
+        EXPECT_EQ(main.layouts(), (std::vector<int>{IDD_MAIN_PORTRAIT, IDD_MAIN_LANDSCAPE,
+                                                    IDD_MAIN_PORTRAIT, IDD_MAIN_SQUARE}));
         EXPECT_TRUE(main.lastLayoutOk());
         main.EndDialog(IDOK);
     });
@@ -327,14 +331,14 @@ TEST_F(RelayoutTest, OnADesktopTheWindowTakesItsTemplatesSize)
     screen().setSize(1920, 1080);
     CPreviewDialog main(kMainWindowTemplates, context);
     modal.expect([&](CDialog&) {
-        EXPECT_EQ(main.layouts(), (std::vector<int>{103}));
+        EXPECT_EQ(main.layouts(), (std::vector<int>{IDD_MAIN_LANDSCAPE}));
         EXPECT_EQ(main.size(), main.MapDialogRect(QRect(0, 0, 210, 118)).size());
         QRect frame = main.geometry();
         EXPECT_NEAR(frame.center().x(), 960, 1);
         EXPECT_NEAR(frame.center().y(), 540, 1);
         // The monitor is turned: the window takes the portrait template and its size.
         screen().setSize(1080, 1920);
-        EXPECT_EQ(main.layouts(), (std::vector<int>{103, 102}));
+        EXPECT_EQ(main.layouts(), (std::vector<int>{IDD_MAIN_LANDSCAPE, IDD_MAIN_PORTRAIT}));
         EXPECT_EQ(main.size(), main.MapDialogRect(QRect(0, 0, 160, 169)).size());
         main.EndDialog(IDOK);
     });
@@ -349,10 +353,10 @@ TEST_F(RelayoutTest, PopupsCentreThemselvesAndTheQuizTakesItsSize)
         int layout;
     };
     const Case cases[] = {
-        {240, 320, {188, 265}, 185},
-        {480, 640, {376, 530}, 185},
-        {320, 240, {276, 156}, 186},
-        {240, 240, {225, 195}, 210},
+        {240, 320, {188, 265}, IDD_QUIZ_PORTRAIT},
+        {480, 640, {376, 530}, IDD_QUIZ_PORTRAIT},
+        {320, 240, {276, 156}, IDD_QUIZ_LANDSCAPE},
+        {240, 240, {225, 195}, IDD_QUIZ_SQUARE},
     };
     auto centred = [&](const QWidget& window) {
         QPoint middle(screen().width() / 2, screen().height() / 2);
@@ -379,7 +383,7 @@ TEST_F(RelayoutTest, PopupsCentreThemselvesAndTheQuizTakesItsSize)
 
     // The close confirmation keeps its template's size in the middle of the screen.
     screen().setSize(240, 320);
-    CPreviewDialog confirm(148, context);
+    CPreviewDialog confirm(IDD_CONFIRM_CLOSE, context);
     modal.expect([&](CDialog& d) {
         EXPECT_FALSE(d.IsFullScreen());
         EXPECT_EQ(d.size(), d.MapDialogRect(QRect(0, 0, 113, 44)).size());

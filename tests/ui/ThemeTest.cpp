@@ -1,5 +1,6 @@
 // Colours, themed controls, the titled dialog base and the About box.
 
+#include "resources/ResourceIds.h"
 #include "testing/qt/GuiTestSupport.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/main/AboutDialog.h"
@@ -73,19 +74,19 @@ TEST_F(ThemeTest, DialogsPaintTheirSurfaceAndTextsInTheSettingsColours)
     for (Case c :
          {Case{0xFFFFFF, ColorFromValue(kDarkText)}, Case{0, ColorFromValue(kLightText)}}) {
         app.SetBgColor(c.background);
-        CPreviewDialog options(135, context);
+        CPreviewDialog options(IDD_OPTIONS, context);
         ASSERT_TRUE(options.Create());
         options.UpdateColors();
         EXPECT_EQ(options.palette().color(QPalette::Window), ColorFromValue(c.background));
         // Statics and check boxes: the text colour on the dialog's colour.
-        for (int id : {1027, 1043, 1030, 1031}) {
+        for (int id : {IDC_LANGUAGE_LABEL, IDC_DOUBLE_CLICK_LABEL, IDC_FULL_PATH, IDC_END_SOUND}) {
             QWidget* control = options.GetDlgItem(id);
             EXPECT_EQ(control->palette().color(QPalette::WindowText), c.text) << id;
             EXPECT_FALSE(control->autoFillBackground()) << id;
         }
         // Edits, combo boxes and push buttons keep the platform's colours.
         QPalette platform = QApplication::palette();
-        for (int id : {1034, 1005, IDOK}) {
+        for (int id : {IDC_RED, IDC_LANGUAGE, IDOK}) {
             QWidget* control = options.GetDlgItem(id);
             EXPECT_EQ(control->palette().color(QPalette::Base), platform.color(QPalette::Base))
                 << id;
@@ -119,15 +120,15 @@ TEST_F(ThemeTest, AnOpenDialogKeepsItsColour)
 
 TEST_F(ThemeTest, ThemedControlsKeepTheirBehaviourWithoutContextMenus)
 {
-    CPreviewDialog options(135, context);
+    CPreviewDialog options(IDD_OPTIONS, context);
     ASSERT_TRUE(options.Create());
     CMyEdit red;
     CMyComboBox colours;
     CMyButton fullPath;
-    ASSERT_TRUE(red.Attach(options, 1034));
-    ASSERT_TRUE(colours.Attach(options, 1006));
-    ASSERT_TRUE(fullPath.Attach(options, 1030));
-    EXPECT_FALSE(CMyEdit().Attach(options, 1027)); // a static is no edit
+    ASSERT_TRUE(red.Attach(options, IDC_RED));
+    ASSERT_TRUE(colours.Attach(options, IDC_COLOR));
+    ASSERT_TRUE(fullPath.Attach(options, IDC_FULL_PATH));
+    EXPECT_FALSE(CMyEdit().Attach(options, IDC_LANGUAGE_LABEL)); // a static is no edit
     EXPECT_FALSE(CMyButton().Attach(options, 4242));
 
     for (QWidget* control : {static_cast<QWidget*>(red.get()), static_cast<QWidget*>(colours.get()),
@@ -175,7 +176,7 @@ TEST_F(ThemeTest, TitledDialogPaintsItsStrip)
     auto isTitle = [](QColor c) { return c.blue() > 100 && c.red() < 60 && c.green() < 60; };
     auto isBlack = [](QColor c) { return c == QColor(Qt::black); };
 
-    CountingTitledDialog dialog(205, context);
+    CountingTitledDialog dialog(IDD_FILE_OPEN, context);
     ASSERT_TRUE(dialog.Create());
     for (QWidget* control : dialog.controls())
         control->hide(); // only the strip

@@ -1,6 +1,7 @@
 // The dialog base on Qt: controls made from templates, dialog units, modal runs, commands,
 // notifications, timers, size messages and posted messages.
 
+#include "resources/ResourceIds.h"
 #include "testing/qt/GuiTestSupport.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/framework/Controls.h"
@@ -56,12 +57,18 @@ TEST_F(WindowServicesTest, MakesEachControlFromItsTemplateItem)
         const char* widgetClass;
     };
     const Case cases[] = {
-        {102, 1001, "QTreeWidget"},   {102, 1000, "QPushButton"},
-        {102, 1021, "QLabel"},        {130, 1005, "QLineEdit"},
-        {130, 1007, "QDateTimeEdit"}, {130, 1012, "quellor::UpDownControl"},
-        {130, 1030, "QPushButton"},   {130, 1013, "quellor::ListBoxControl"},
-        {130, 1029, "QSlider"},       {130, 1011, "quellor::CheckBoxControl"},
-        {135, 1005, "QComboBox"},     {205, 1067, "QTreeWidget"},
+        {IDD_MAIN_PORTRAIT, IDC_ALARM_LIST, "QTreeWidget"},
+        {IDD_MAIN_PORTRAIT, IDC_ADD, "QPushButton"},
+        {IDD_MAIN_PORTRAIT, IDC_CLOCK, "QLabel"},
+        {IDD_EDITOR_PORTRAIT, IDC_TITLE, "QLineEdit"},
+        {IDD_EDITOR_PORTRAIT, IDC_TIME, "QDateTimeEdit"},
+        {IDD_EDITOR_PORTRAIT, IDC_SNOOZE_SPIN, "quellor::UpDownControl"},
+        {IDD_EDITOR_PORTRAIT, IDC_MONDAY, "QPushButton"},
+        {IDD_EDITOR_PORTRAIT, IDC_PLAYLIST, "quellor::ListBoxControl"},
+        {IDD_EDITOR_PORTRAIT, IDC_VOLUME, "QSlider"},
+        {IDD_EDITOR_PORTRAIT, IDC_VIBRATE, "quellor::CheckBoxControl"},
+        {IDD_OPTIONS, IDC_LANGUAGE, "QComboBox"},
+        {IDD_FILE_OPEN, IDC_FOLDER_TREE, "QTreeWidget"},
     };
     for (const Case& c : cases) {
         CPreviewDialog dialog(c.templateId, context);
@@ -75,33 +82,33 @@ TEST_F(WindowServicesTest, MakesEachControlFromItsTemplateItem)
 
 TEST_F(WindowServicesTest, ControlsFollowTheirStyles)
 {
-    CPreviewDialog main(102, context);
+    CPreviewDialog main(IDD_MAIN_PORTRAIT, context);
     ASSERT_TRUE(main.Create());
-    EXPECT_FALSE(main.GetDlgItem(1002)->isEnabled()); // disabled at creation
-    EXPECT_TRUE(main.GetDlgItem(1000)->isEnabled());
-    auto* clock = main.GetDlgItemAs<QLabel>(1021);
+    EXPECT_FALSE(main.GetDlgItem(IDC_EDIT)->isEnabled()); // disabled at creation
+    EXPECT_TRUE(main.GetDlgItem(IDC_ADD)->isEnabled());
+    auto* clock = main.GetDlgItemAs<QLabel>(IDC_CLOCK);
     EXPECT_EQ(clock->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(clock->frameShape(), QFrame::Box);
-    EXPECT_EQ(main.GetDlgItemAs<QLabel>(1020)->alignment(), Qt::AlignLeft | Qt::AlignTop);
-    auto* list = main.GetDlgItemAs<QTreeWidget>(1001);
+    EXPECT_EQ(main.GetDlgItemAs<QLabel>(IDC_NEXT_ALARM)->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    auto* list = main.GetDlgItemAs<QTreeWidget>(IDC_ALARM_LIST);
     EXPECT_TRUE(list->isHeaderHidden());
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(main.GetDlgItemText(1000), "&add");
+    EXPECT_EQ(main.GetDlgItemText(IDC_ADD), "&add");
 
-    CPreviewDialog editor(130, context);
+    CPreviewDialog editor(IDD_EDITOR_PORTRAIT, context);
     ASSERT_TRUE(editor.Create());
     // Digits only.
-    auto* snooze = editor.GetDlgItemAs<QLineEdit>(1010);
+    auto* snooze = editor.GetDlgItemAs<QLineEdit>(IDC_SNOOZE);
     QTest::keyClicks(snooze, "1a2");
     EXPECT_EQ(snooze->text(), "12");
-    EXPECT_TRUE(editor.GetDlgItemAs<QPushButton>(1030)->isCheckable()); // a week-day toggle
+    EXPECT_TRUE(editor.GetDlgItemAs<QPushButton>(IDC_MONDAY)->isCheckable()); // a week-day toggle
     EXPECT_TRUE(editor.GetDlgItemAs<QPushButton>(IDOK)->isDefault());
 
-    CPreviewDialog options(135, context);
+    CPreviewDialog options(IDD_OPTIONS, context);
     ASSERT_TRUE(options.Create());
     // A sorted combo box keeps what the program adds in order; an unsorted one keeps the order.
-    auto* languages = options.GetDlgItemAs<QComboBox>(1005);
-    auto* colours = options.GetDlgItemAs<QComboBox>(1006);
+    auto* languages = options.GetDlgItemAs<QComboBox>(IDC_LANGUAGE);
+    auto* colours = options.GetDlgItemAs<QComboBox>(IDC_COLOR);
     for (QString text : {"türk", "deutsch", "english"}) {
         languages->addItem(text);
         colours->addItem(text);
@@ -111,8 +118,8 @@ TEST_F(WindowServicesTest, ControlsFollowTheirStyles)
     EXPECT_EQ(colours->itemText(0), "türk");
     EXPECT_FALSE(languages->isEditable());
     // Text on the left of the box: the text starts at the left edge, the box is at the right.
-    options.SetDlgItemText(1030, "Ab");
-    QImage shot = options.GetDlgItem(1030)->grab().toImage();
+    options.SetDlgItemText(IDC_FULL_PATH, "Ab");
+    QImage shot = options.GetDlgItem(IDC_FULL_PATH)->grab().toImage();
     auto inkBetween = [&](int left, int right) {
         for (int x = left; x < right; ++x) {
             for (int y = 0; y < shot.height(); ++y) {
@@ -124,13 +131,13 @@ TEST_F(WindowServicesTest, ControlsFollowTheirStyles)
     };
     EXPECT_TRUE(inkBetween(0, 12));
     EXPECT_FALSE(inkBetween(30, shot.width() - 30));
-    EXPECT_TRUE(qobject_cast<QCheckBox*>(options.GetDlgItem(1030)));
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(options.GetDlgItem(IDC_FULL_PATH)));
 
     // A multi-line check box wraps its text in its height.
-    CPreviewDialog landscape(131, context);
+    CPreviewDialog landscape(IDD_EDITOR_LANDSCAPE, context);
     ASSERT_TRUE(landscape.Create());
-    QWidget* random = landscape.GetDlgItem(1016);
-    landscape.SetDlgItemText(1016, "random order of the sounds");
+    QWidget* random = landscape.GetDlgItem(IDC_RANDOM);
+    landscape.SetDlgItemText(IDC_RANDOM, "random order of the sounds");
     QImage twoLines = random->grab().toImage();
     auto inkInRows = [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
@@ -160,7 +167,7 @@ TEST_F(WindowServicesTest, DialogUnitsUseTheWindowsFont)
     };
     for (Case screenSize : {Case{240, 320}, Case{480, 640}, Case{320, 240}, Case{360, 720}}) {
         screen().setSize(screenSize.width, screenSize.height);
-        CPreviewDialog dialog(102, context);
+        CPreviewDialog dialog(IDD_MAIN_PORTRAIT, context);
         ASSERT_TRUE(dialog.Create());
         double scale = dialog.dialogScale();
         QSize units = dialog.baseUnits();
@@ -193,7 +200,7 @@ TEST_F(WindowServicesTest, ModalRunsEndWithOkOrCancel)
         {"the cancel command", [](CDialog& d) { d.SendCommand(IDCANCEL); }, IDCANCEL},
     };
     for (const Case& c : cases) {
-        CPreviewDialog about(149, context);
+        CPreviewDialog about(IDD_ABOUT, context);
         modal.expect(c.script);
         EXPECT_EQ(about.DoModal(), c.result) << c.what;
         EXPECT_TRUE(about.IsEnded()) << c.what;
@@ -202,7 +209,7 @@ TEST_F(WindowServicesTest, ModalRunsEndWithOkOrCancel)
     EXPECT_EQ(modal.unfinishedRuns(), 0);
 
     // A script that leaves its dialog open is noted, and the dialog ends as if closed.
-    CPreviewDialog left(149, context);
+    CPreviewDialog left(IDD_ABOUT, context);
     modal.expect([](CDialog&) {});
     EXPECT_EQ(left.DoModal(), IDCANCEL);
     EXPECT_EQ(modal.unfinishedRuns(), 1);
@@ -211,7 +218,7 @@ TEST_F(WindowServicesTest, ModalRunsEndWithOkOrCancel)
 TEST_F(WindowServicesTest, HandlersReplaceTheDefaults)
 {
     std::vector<std::string> log;
-    ProbeDialog dialog(149, context, [&](MessageMap& map, ProbeDialog& self) {
+    ProbeDialog dialog(IDD_ABOUT, context, [&](MessageMap& map, ProbeDialog& self) {
         map.onCommand(IDOK, [&] { log.push_back("ok"); }).onMessage(Message::Close, [&, d = &self] {
             log.push_back("close");
             d->EndDialog(IDOK); // a window may end a close as it likes
@@ -228,48 +235,50 @@ TEST_F(WindowServicesTest, HandlersReplaceTheDefaults)
     // A missing template: no run at all.
     CPreviewDialog missing(4242, context);
     EXPECT_EQ(missing.DoModal(), -1);
-    EXPECT_EQ(modal.runs(), (std::vector<int>{149}));
+    EXPECT_EQ(modal.runs(), (std::vector<int>{IDD_ABOUT}));
 }
 
 TEST_F(WindowServicesTest, NotificationsReachTheMap)
 {
     std::vector<std::string> log;
-    ProbeDialog editor(130, context, [&](MessageMap& map, ProbeDialog&) {
-        map.onNotify(1021, Notification::Clicked, [&] { log.push_back("mode label"); })
-            .onNotify(1005, Notification::Change, [&] { log.push_back("title changed"); })
-            .onNotify(1010, Notification::KillFocus, [&] { log.push_back("snooze left"); })
-            .onNotify(1013, Notification::SelChange, [&] { log.push_back("playlist selection"); })
+    ProbeDialog editor(IDD_EDITOR_PORTRAIT, context, [&](MessageMap& map, ProbeDialog&) {
+        map.onNotify(IDC_TIME_MODE, Notification::Clicked, [&] { log.push_back("mode label"); })
+            .onNotify(IDC_TITLE, Notification::Change, [&] { log.push_back("title changed"); })
+            .onNotify(IDC_SNOOZE, Notification::KillFocus, [&] { log.push_back("snooze left"); })
+            .onNotify(IDC_PLAYLIST, Notification::SelChange,
+                      [&] { log.push_back("playlist selection"); })
             .onHScroll([&](QWidget* control) {
                 log.push_back("volume " + std::to_string(ControlId(control).value_or(0)));
             })
             .onLButtonDown([&](QPoint) { log.push_back("tap"); });
     });
     modal.expect([&](CDialog& d) {
-        QTest::mouseClick(d.GetDlgItem(1021), Qt::LeftButton);
-        d.GetDlgItemAs<QLineEdit>(1005)->setText("Work");
-        auto* list = d.GetDlgItemAs<QListWidget>(1013);
+        QTest::mouseClick(d.GetDlgItem(IDC_TIME_MODE), Qt::LeftButton);
+        d.GetDlgItemAs<QLineEdit>(IDC_TITLE)->setText("Work");
+        auto* list = d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST);
         list->addItems({"a.mp3", "b.mp3"});
         list->setCurrentRow(1); // the program's selection: no notification
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
-        auto* slider = d.GetDlgItemAs<QSlider>(1029);
+        auto* slider = d.GetDlgItemAs<QSlider>(IDC_VOLUME);
         slider->setValue(40); // the program's move: no notification
         slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QFocusEvent focusOut(QEvent::FocusOut);
-        QApplication::sendEvent(d.GetDlgItem(1010), &focusOut);
+        QApplication::sendEvent(d.GetDlgItem(IDC_SNOOZE), &focusOut);
         // A tap on a plain static reaches the dialog; a tap on its empty surface too.
-        QTest::mouseClick(d.GetDlgItem(1025), Qt::LeftButton);
+        QTest::mouseClick(d.GetDlgItem(IDC_TITLE_LABEL), Qt::LeftButton);
         d.EndDialog(IDOK);
     });
     editor.DoModal();
     EXPECT_EQ(log, (std::vector<std::string>{"mode label", "title changed", "playlist selection",
-                                             "volume 1029", "snooze left", "tap"}));
+                                             "volume " + std::to_string(IDC_VOLUME), "snooze left",
+                                             "tap"}));
 }
 
 TEST_F(WindowServicesTest, KeysArePreTranslatedOnce)
 {
     std::vector<int> keys;
-    ProbeDialog dialog(130, context, [&](MessageMap& map, ProbeDialog&) {
+    ProbeDialog dialog(IDD_EDITOR_PORTRAIT, context, [&](MessageMap& map, ProbeDialog&) {
         map.onKeyDown([&](int key) {
             keys.push_back(key);
             return key == Qt::Key_F1; // F1 is used up, the others go on
@@ -277,12 +286,12 @@ TEST_F(WindowServicesTest, KeysArePreTranslatedOnce)
     });
     modal.expect([&](CDialog& d) {
         QApplication::setActiveWindow(&d);
-        auto* edit = d.GetDlgItemAs<QLineEdit>(1005);
+        auto* edit = d.GetDlgItemAs<QLineEdit>(IDC_TITLE);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A);
         QTest::keyClick(edit, Qt::Key_F1);
         // A button passes F2 on to the dialog; the handler still sees it once.
-        QWidget* button = d.GetDlgItem(1014);
+        QWidget* button = d.GetDlgItem(IDC_ADD_SOUND);
         button->setFocus();
         QTest::keyClick(button, Qt::Key_F2);
         EXPECT_EQ(edit->text(), "a");
@@ -294,7 +303,7 @@ TEST_F(WindowServicesTest, KeysArePreTranslatedOnce)
 
 TEST_F(WindowServicesTest, TimersFireInOrderOfTheirDueTimes)
 {
-    CPreviewDialog dialog(102, context);
+    CPreviewDialog dialog(IDD_MAIN_PORTRAIT, context);
     ASSERT_TRUE(dialog.Create());
     dialog.SetTimer(1, 1000);
     dialog.SetTimer(2, 300);
@@ -314,12 +323,12 @@ TEST_F(WindowServicesTest, TimersFireInOrderOfTheirDueTimes)
 TEST_F(WindowServicesTest, TimersGoOnDuringNestedModalRunsAndStopWithTheirWindow)
 {
     std::vector<std::string> log;
-    ProbeDialog owner(102, context, [&](MessageMap& map, ProbeDialog& self) {
+    ProbeDialog owner(IDD_MAIN_PORTRAIT, context, [&](MessageMap& map, ProbeDialog& self) {
         map.onTimer([&, d = &self](int id) {
             log.push_back("owner " + std::to_string(id));
             if (id == 2) {
                 d->KillTimer(2);
-                CPreviewDialog nested(148, context);
+                CPreviewDialog nested(IDD_CONFIRM_CLOSE, context);
                 nested.DoModal();
                 log.push_back("nested ended");
             }
@@ -349,7 +358,7 @@ TEST_F(WindowServicesTest, TimersGoOnDuringNestedModalRunsAndStopWithTheirWindow
 TEST_F(WindowServicesTest, PostedMessagesArriveThroughTheEventLoop)
 {
     std::vector<std::pair<std::intptr_t, std::intptr_t>> received;
-    ProbeDialog dialog(102, context, [&](MessageMap& map, ProbeDialog&) {
+    ProbeDialog dialog(IDD_MAIN_PORTRAIT, context, [&](MessageMap& map, ProbeDialog&) {
         map.onUser([&](std::intptr_t w, std::intptr_t l) { received.emplace_back(w, l); });
     });
     ASSERT_TRUE(dialog.Create());
@@ -363,10 +372,10 @@ TEST_F(WindowServicesTest, PostedMessagesArriveThroughTheEventLoop)
 
 TEST_F(WindowServicesTest, UpDownDocksOnItsBuddyAndSteps)
 {
-    CPreviewDialog editor(130, context);
+    CPreviewDialog editor(IDD_EDITOR_PORTRAIT, context);
     ASSERT_TRUE(editor.Create());
-    auto* upDown = editor.GetDlgItemAs<UpDownControl>(1012);
-    auto* buddy = editor.GetDlgItemAs<QLineEdit>(1010);
+    auto* upDown = editor.GetDlgItemAs<UpDownControl>(IDC_SNOOZE_SPIN);
+    auto* buddy = editor.GetDlgItemAs<QLineEdit>(IDC_SNOOZE);
     ASSERT_EQ(upDown->GetBuddy(), buddy);
     // Docked inside the edit's template rectangle, at its right end.
     QRect editRect = editor.MapDialogRect(QRect(63, 56, 24, 14));

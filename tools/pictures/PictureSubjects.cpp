@@ -3,6 +3,8 @@
 #include "core/Localization.h"
 #include "editor/FileFilters.h"
 #include "platform/sim/SimDevice.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
 #include "testing/qt/PreviewDialog.h"
 #include "ui/editor/EditAlarm.h"
 #include "ui/editor/FileOpenDialog.h"
@@ -58,7 +60,7 @@ QString Days(int mask, int language)
     QString days;
     for (int bit = 0; bit < 7; ++bit) {
         if (mask & (1 << bit))
-            days += " [" + Text(181 + bit, language) + "]";
+            days += " [" + Text(IDS_MONDAY + bit, language) + "]";
     }
     return days;
 }
@@ -66,19 +68,25 @@ QString Days(int mask, int language)
 void FillMainWindow(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1000, 158}, {1002, 164}, {1003, 140}, {1004, 159}, {1005, 197}, {1008, 165}});
-    for (int id : {1002, 1003, 1004, 1005})
+           {{IDC_ADD, IDS_ADD},
+            {IDC_EDIT, IDS_EDIT},
+            {IDC_ACTIVATE, IDS_DEACTIVATE},
+            {IDC_REMOVE, IDS_REMOVE},
+            {IDC_TEST, IDS_TEST},
+            {IDC_OPTIONS, IDS_OPTIONS}});
+    for (int id : {IDC_EDIT, IDC_ACTIVATE, IDC_REMOVE, IDC_TEST})
         d.GetDlgItem(id)->setEnabled(true);
-    d.SetDlgItemText(1020, Text(193, language).replace("%s", "1:30:00"));
-    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    d.SetDlgItemText(IDC_NEXT_ALARM, Text(IDS_NEXT_ALARM, language).replace("%s", "1:30:00"));
+    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("06:00:00"));
 
-    auto* list = d.GetDlgItemAs<QTreeWidget>(1001);
+    auto* list = d.GetDlgItemAs<QTreeWidget>(IDC_ALARM_LIST);
     const ResourceSet& resources = d.context().resources();
-    QIcon lamps[2] = {
-        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 154), 0xFFFFFF))),
-        QIcon(QPixmap::fromImage(WithMaskColour(LoadBitmapImage(resources, 155), 0xFFFFFF)))};
+    QIcon lamps[2] = {QIcon(QPixmap::fromImage(
+                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_INACTIVE), 0xFFFFFF))),
+                      QIcon(QPixmap::fromImage(
+                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_ACTIVE), 0xFFFFFF)))};
     struct Sample {
         const char* time;
         const char* title;
@@ -99,64 +107,69 @@ void FillMainWindow(CDialog& d, int language)
 
 void FillRingingWindow(CDialog& d, int language)
 {
-    Labels(d, language, {{IDOK, 147}, {1030, 161}, {1023, 146}});
-    auto* clock = d.GetDlgItemAs<QLabel>(1021);
+    Labels(d, language,
+           {{IDOK, IDS_END_ALARM},
+            {IDC_RING_VIBRATION, IDS_VIBRATE},
+            {IDC_SNOOZE_HINT, IDS_TAP_TO_SNOOZE}});
+    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
     clock->setFont(Serif(d, 22));
     clock->setText(QStringLiteral("07:30:00"));
-    auto* title = d.GetDlgItemAs<QLabel>(1019);
+    auto* title = d.GetDlgItemAs<QLabel>(IDC_ALARM_TITLE);
     title->setFont(Serif(d, 20, true));
     title->setText(QStringLiteral("Work"));
-    auto* message = d.GetDlgItemAs<QLabel>(1018);
+    auto* message = d.GetDlgItemAs<QLabel>(IDC_ALARM_MESSAGE);
     message->setFont(Serif(d, 16));
     message->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QSlider>(1037)->setValue(60);
-    d.GetDlgItemAs<QAbstractButton>(1030)->setChecked(true);
+    d.GetDlgItemAs<QSlider>(IDC_RING_VOLUME)->setValue(60);
+    d.GetDlgItemAs<QAbstractButton>(IDC_RING_VIBRATION)->setChecked(true);
 }
 
 void FillQuiz(CDialog& d, int)
 {
-    auto* problem = d.GetDlgItemAs<QLabel>(1049);
+    auto* problem = d.GetDlgItemAs<QLabel>(IDC_PROBLEM);
     problem->setFont(Serif(d, 15));
     problem->setText(QStringLiteral("12 - 3 * 4"));
 }
 
 void FillConfirmation(CDialog& d, int language)
 {
-    Labels(d, language, {{1024, 148}, {IDOK, 153}, {IDCANCEL, 154}});
-    d.SetDlgItemText(1009, QStringLiteral("4"));
+    Labels(d, language,
+           {{IDC_CLOSE_QUESTION, IDS_CLOSE_ALARM}, {IDOK, IDS_YES}, {IDCANCEL, IDS_NO}});
+    d.SetDlgItemText(IDC_CLOSE_COUNTDOWN, QStringLiteral("4"));
 }
 
 void FillOptions(CDialog& d, int language)
 {
     Labels(d, language,
-           {{1027, 166},
-            {1028, 170},
-            {1043, 188},
-            {1030, 180},
-            {1031, 198},
-            {IDOK, 162},
-            {IDCANCEL, 163}});
-    auto* languages = d.GetDlgItemAs<QComboBox>(1005);
+           {{IDC_LANGUAGE_LABEL, IDS_LANGUAGE},
+            {IDC_COLOR_LABEL, IDS_COLOR},
+            {IDC_DOUBLE_CLICK_LABEL, IDS_DOUBLE_CLICK_ACTION},
+            {IDC_FULL_PATH, IDS_FULL_PATH},
+            {IDC_END_SOUND, IDS_END_SOUND},
+            {IDOK, IDS_OK},
+            {IDCANCEL, IDS_CANCEL}});
+    auto* languages = d.GetDlgItemAs<QComboBox>(IDC_LANGUAGE);
     for (const LanguageChoice& choice : kLanguageChoices)
         languages->addItem(
             QString::fromUtf8(choice.name.data(), static_cast<int>(choice.name.size())),
             choice.offset);
     languages->setCurrentIndex(languages->findData(language));
-    auto* colours = d.GetDlgItemAs<QComboBox>(1006);
-    for (int id : {178, 171, 172, 173, 174, 175, 179, 176, 177})
+    auto* colours = d.GetDlgItemAs<QComboBox>(IDC_COLOR);
+    for (int id : {IDS_CUSTOM, IDS_BLUE, IDS_RED, IDS_GREEN, IDS_PINK, IDS_ORANGE, IDS_BLACK,
+                   IDS_WHITE, IDS_GREY})
         colours->addItem(Text(id, language));
     colours->setCurrentIndex(1);
     const char* rgb[] = {"140", "170", "230"};
     for (int i = 0; i < 3; ++i) {
-        auto* edit = d.GetDlgItemAs<QLineEdit>(1034 + i);
+        auto* edit = d.GetDlgItemAs<QLineEdit>(IDC_RED + i);
         edit->setText(rgb[i]);
         edit->setEnabled(false);
     }
-    auto* actions = d.GetDlgItemAs<QComboBox>(1044);
-    for (int id : {164, 141, 159})
+    auto* actions = d.GetDlgItemAs<QComboBox>(IDC_DOUBLE_CLICK);
+    for (int id : {IDS_EDIT, IDS_ACTIVATE, IDS_REMOVE})
         actions->addItem(Text(id, language));
-    actions->setCurrentIndex(actions->findText(Text(164, language)));
-    d.GetDlgItemAs<QAbstractButton>(1031)->setChecked(true);
+    actions->setCurrentIndex(actions->findText(Text(IDS_EDIT, language)));
+    d.GetDlgItemAs<QAbstractButton>(IDC_END_SOUND)->setChecked(true);
 }
 
 // The editor on a sample alarm: work days at 07:30 with two sounds.
@@ -170,12 +183,12 @@ EditorSample& Sample()
     static EditorSample sample = [] {
         EditorSample s;
         auto alarm = std::make_unique<CAlarm>(0);
-        alarm->SetTimeOnDate({2026, 12, 14}, 7 * 3600 + 30 * 60);
+        alarm->setTimeOnDate({2026, 12, 14}, 7 * 3600 + 30 * 60);
         alarm->SetWeekDays(0x1F);
         alarm->SetTitle("Work");
         alarm->SetMessageText("The early train leaves at 8:05.");
         alarm->SetPlaylist({"/home/me/Music/wake.mp3", "/home/me/Music/birds.wav"});
-        s.alarm = s.alarms.Add(std::move(alarm));
+        s.alarm = s.alarms.add(std::move(alarm));
         return s;
     }();
     return sample;
@@ -188,9 +201,9 @@ std::unique_ptr<CDialog> MakeEditor(WindowContext& c)
 
 void FillEditor(CDialog& d, int)
 {
-    if (auto* list = d.GetDlgItemAs<QListWidget>(1013))
+    if (auto* list = d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST))
         list->setCurrentRow(0);
-    d.SendNotification(1013, Notification::SelChange);
+    d.SendNotification(IDC_PLAYLIST, Notification::SelChange);
 }
 
 // A music folder with a few sounds of fixed sizes and dates, made once per run.
@@ -236,7 +249,7 @@ std::unique_ptr<CDialog> MakePicker(WindowContext& c)
 std::function<void(CDialog&, int)> FillPicker(int viewCommand)
 {
     return [viewCommand](CDialog& d, int) {
-        auto* files = d.GetDlgItemAs<QTreeWidget>(1068);
+        auto* files = d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
         for (int i = 0; files && i < files->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = files->topLevelItem(i);
             if (item->text(0) == QLatin1String("wake.mp3") ||
@@ -282,19 +295,20 @@ std::vector<PictureSubject> PictureSubjects()
             FillQuiz),
         Subject(
             "close-confirmation",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(148, c); },
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_CONFIRM_CLOSE, c); },
             FillConfirmation),
         Subject("editor", MakeEditor, FillEditor),
         Subject("editor-remaining", MakeEditor,
                 [](CDialog& d, int language) {
                     FillEditor(d, language);
-                    d.SendCommand(1021);
+                    d.SendCommand(IDC_TIME_MODE);
                 }),
-        Subject("file-picker", MakePicker, FillPicker(32775)),
-        Subject("file-picker-folders", MakePicker, FillPicker(32776)),
-        Subject("file-picker-files", MakePicker, FillPicker(59410)),
+        Subject("file-picker", MakePicker, FillPicker(ID_VIEW_SPLIT)),
+        Subject("file-picker-folders", MakePicker, FillPicker(ID_VIEW_FOLDERS)),
+        Subject("file-picker-files", MakePicker, FillPicker(ID_VIEW_FILES)),
         Subject(
-            "options", [](WindowContext& c) { return std::make_unique<CPreviewDialog>(135, c); },
+            "options",
+            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_OPTIONS, c); },
             FillOptions),
         Subject("about", [](WindowContext& c) { return std::make_unique<CAboutDialog>(c); }),
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -15,16 +16,20 @@ public:
 };
 
 struct Token {
-    enum Kind { End, Number, String, Name, Punct };
+    enum Kind { End, Number, String, Name, Punct, Directive };
     Kind kind = End;
     std::int64_t number = 0;
-    std::string text; // the string's value (UTF-8), the name, or the punctuation character
+    // The string's value (UTF-8), the name, the punctuation character, or the directive's word
+    // ("define" for "#define").
+    std::string text;
     int line = 0;
 };
 
-// Splits a resource script into numbers, quoted strings, names and punctuation. Comments
-// ("//" to the end of the line and "/* */") are skipped. Strings take "" for a quote and the
-// escapes \n, \t, \\ and \".
+// Splits a resource script into numbers, quoted strings, names, punctuation and directives ("#"
+// and a word at the start of a line). Comments ("//" to the end of the line and "/* */") are
+// skipped. Strings are UTF-8 and take "" for a quote and the escapes \n, \t, \\, \" and \uXXXX
+// (the character with that hexadecimal code, for what is hard to see in the script, such as a
+// no-break space).
 class ScriptLexer {
 public:
     ScriptLexer(std::string file, std::string text);
@@ -32,18 +37,24 @@ public:
     const Token& peek() const { return m_next; }
     Token take();
     const std::string& file() const { return m_file; }
+    // The text of the "//" comment on a line, without the slashes; empty when it has none.
+    std::string lineComment(int line) const;
 
     [[noreturn]] void fail(const std::string& message) const;
 
 private:
     Token scan();
     void skipSpaceAndComments();
+    void scanString(Token& token);
+    void scanEscape(std::string& text);
+    bool atLineStart() const;
 
     std::string m_file;
     std::string m_text;
     std::size_t m_pos = 0;
     int m_line = 1;
     Token m_next;
+    std::map<int, std::string> m_lineComments;
 };
 
 } // namespace quellor::rc

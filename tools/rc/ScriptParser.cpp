@@ -27,11 +27,32 @@ std::string Upper(std::string text)
 // The statements that open a resource or a control; a name that is one of them is never a
 // constant.
 const char* const kKeywords[] = {
-    "DIALOG",  "BITMAP",   "ICON",       "TOOLBAR",       "WAVE",     "RCDATA",       "STYLE",
-    "EXSTYLE", "CAPTION",  "FONT",       "BEGIN",         "END",      "CONTROL",      "LTEXT",
-    "CTEXT",   "RTEXT",    "PUSHBUTTON", "DEFPUSHBUTTON", "CHECKBOX", "AUTOCHECKBOX", "EDITTEXT",
-    "LISTBOX", "COMBOBOX", "BUTTON",     "SEPARATOR",     "DRAWN",    "NOT",
+    "DIALOG",    "BITMAP",       "ICON",     "TOOLBAR",     "WAVE",       "RCDATA",
+    "STYLE",     "EXSTYLE",      "CAPTION",  "FONT",        "BEGIN",      "END",
+    "CONTROL",   "LTEXT",        "CTEXT",    "RTEXT",       "PUSHBUTTON", "DEFPUSHBUTTON",
+    "CHECKBOX",  "AUTOCHECKBOX", "EDITTEXT", "LISTBOX",     "COMBOBOX",   "BUTTON",
+    "SEPARATOR", "DRAWN",        "NOT",      "STRINGTABLE", "LANGUAGE",
 };
+
+// Capitals, digits and underscores after "ID".
+bool IsIdName(const std::string& name)
+{
+    return name.size() > 2 && name.compare(0, 2, "ID") == 0 &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return std::isupper(c) || std::isdigit(c) || c == '_';
+           });
+}
+
+bool IsBuiltInName(const std::string& name)
+{
+    auto values = NamedValues();
+    return std::any_of(values.begin(), values.end(),
+                       [&](const NamedValue& v) { return v.name == name; });
+}
+
+// The largest language offset: the block's ids stay within the platform's 16-bit ids.
+constexpr std::int64_t kLargestOffset = 64000;
+constexpr std::int64_t kIdsPerLanguage = 1000;
 
 } // namespace
 
@@ -46,32 +67,120 @@ bool ScriptParser::isKeyword(const std::string& name) const
                        [&](const char* keyword) { return upper == keyword; });
 }
 
-std::vector<CompiledResource> ScriptParser::parse()
+CompiledScript ScriptParser::parse()
 {
-    std::vector<CompiledResource> out;
+    CompiledScript out;
     while (m_lexer.peek().kind != Token::End) {
-        int line = m_lexer.peek().line;
+        const Token& next = m_lexer.peek();
+        if (next.kind == Token::Directive) {
+            define();
+            continue;
+        }
+        if (next.kind == Token::Name && Upper(next.text) == "STRINGTABLE") {
+            out.stringBlocks.push_back(stringTable());
+            continue;
+        }
+        int line = next.line;
         std::int64_t id = number();
         if (id < 0 || id > 0xFFFF)
             m_lexer.fail("resource id out of range");
         Token type = m_lexer.take();
         std::string keyword = type.kind == Token::Name ? Upper(type.text) : "";
         if (keyword == "DIALOG") {
-            out.push_back(dialog(static_cast<int>(id), line));
+            out.resources.push_back(dialog(static_cast<int>(id), line));
         } else if (keyword == "TOOLBAR") {
-            out.push_back(toolbar(static_cast<int>(id), line));
+            out.resources.push_back(toolbar(static_cast<int>(id), line));
         } else if (keyword == "BITMAP" || keyword == "ICON") {
-            out.push_back(drawn(keyword == "ICON" ? ResourceType::Icon : ResourceType::Bitmap,
-                                static_cast<int>(id), line));
+            out.resources.push_back(
+                drawn(keyword == "ICON" ? ResourceType::Icon : ResourceType::Bitmap,
+                      static_cast<int>(id), line));
         } else if (keyword == "WAVE" || keyword == "RCDATA") {
-            out.push_back(file(keyword == "WAVE" ? ResourceType::Wave : ResourceType::Data,
-                               static_cast<int>(id), line));
+            out.resources.push_back(
+                file(keyword == "WAVE" ? ResourceType::Wave : ResourceType::Data,
+                     static_cast<int>(id), line));
         } else {
             throw ScriptError(m_lexer.file(), type.line,
                               "unknown resource type '" + type.text + "'");
         }
     }
+    out.names = m_names;
     return out;
+}
+
+// "#define NAME number", all on one line.
+void ScriptParser::define()
+{
+    const int line = m_lexer.take().line;
+    auto onThisLine = [&] {
+        return m_lexer.peek().kind != Token::End && m_lexer.peek().line == line;
+    };
+    if (!onThisLine() || m_lexer.peek().kind != Token::Name)
+        throw ScriptError(m_lexer.file(), line, "#define needs a name and a number");
+    std::string name = m_lexer.take().text;
+    if (!IsIdName(name))
+        throw ScriptError(m_lexer.file(), line,
+                          "'" + name + "' is no id name: capitals, digits and _ after ID");
+    if (IsBuiltInName(name))
+        throw ScriptError(m_lexer.file(), line, "'" + name + "' is a built-in name");
+    auto earlier = std::find_if(m_names.begin(), m_names.end(),
+                                [&](const IdName& n) { return n.name == name; });
+    if (earlier != m_names.end())
+        throw ScriptError(m_lexer.file(), line,
+                          name + " is defined twice (first on line " +
+                              std::to_string(earlier->line) + ")");
+    if (!onThisLine())
+        throw ScriptError(m_lexer.file(), line, "#define needs a name and a number");
+    std::int64_t value = number();
+    if (value < 0 || value > 0xFFFF)
+        throw ScriptError(m_lexer.file(), line, "id out of range");
+    if (onThisLine())
+        throw ScriptError(m_lexer.file(), line, "#define takes one number");
+    m_names.push_back(
+        {name, static_cast<int>(value), m_lexer.lineComment(line), m_lexer.file(), line});
+}
+
+StringBlock ScriptParser::stringTable()
+{
+    StringBlock block;
+    block.file = m_lexer.file();
+    block.line = m_lexer.take().line;
+    if (!takeIf("LANGUAGE"))
+        m_lexer.fail("LANGUAGE \"name\", offset was expected");
+    Token language = m_lexer.take();
+    if (language.kind != Token::String || language.text.empty())
+        throw ScriptError(m_lexer.file(), language.line, "the language's name was expected");
+    block.language = language.text;
+    comma();
+    std::int64_t offset = number();
+    if (offset < 0 || offset > kLargestOffset || offset % kIdsPerLanguage != 0)
+        throw ScriptError(m_lexer.file(), block.line,
+                          "a language offset is a multiple of 1000 from 0 to 64000");
+    block.offset = static_cast<int>(offset);
+    expectBegin();
+    while (!atEnd()) {
+        const Token& next = m_lexer.peek();
+        const int line = next.line;
+        StringEntry entry;
+        entry.name = next.kind == Token::Name ? next.text : "";
+        std::int64_t id = number();
+        if (id < 0 || id >= kIdsPerLanguage)
+            throw ScriptError(m_lexer.file(), line,
+                              "string ids are given without the language offset (below 1000)");
+        entry.id = static_cast<int>(id);
+        takeIf(",");
+        Token text = m_lexer.take();
+        if (text.kind != Token::String)
+            throw ScriptError(m_lexer.file(), text.line, "a quoted text was expected");
+        entry.text = std::move(text.text);
+        auto earlier = std::find_if(block.entries.begin(), block.entries.end(),
+                                    [&](const StringEntry& e) { return e.id == entry.id; });
+        if (earlier != block.entries.end())
+            throw ScriptError(m_lexer.file(), line,
+                              (entry.name.empty() ? "id " + std::to_string(entry.id) : entry.name) +
+                                  " is given twice in block " + block.language);
+        block.entries.push_back(std::move(entry));
+    }
+    return block;
 }
 
 CompiledResource ScriptParser::dialog(int id, int line)
@@ -120,8 +229,7 @@ CompiledResource ScriptParser::dialog(int id, int line)
         if (dialog.items.size() > 0xFFFF)
             m_lexer.fail("too many controls");
     }
-    return {ResourceType::Dialog, id, SerializeDialogTemplate(dialog),
-            m_lexer.file() + ":" + std::to_string(line)};
+    return {ResourceType::Dialog, id, SerializeDialogTemplate(dialog), m_lexer.file(), line};
 }
 
 DialogItem ScriptParser::control(const std::string& keyword)
@@ -265,8 +373,7 @@ CompiledResource ScriptParser::toolbar(int id, int line)
             throw ScriptError(m_lexer.file(), keyword.line, "BUTTON or SEPARATOR was expected");
         }
     }
-    return {ResourceType::Toolbar, id, SerializeToolbarResource(toolbar),
-            m_lexer.file() + ":" + std::to_string(line)};
+    return {ResourceType::Toolbar, id, SerializeToolbarResource(toolbar), m_lexer.file(), line};
 }
 
 CompiledResource ScriptParser::drawn(ResourceType type, int id, int line)
@@ -282,7 +389,7 @@ CompiledResource ScriptParser::drawn(ResourceType type, int id, int line)
         bytes = m_context.draw(type, name.text);
     if (bytes.empty())
         throw ScriptError(m_lexer.file(), name.line, "there is no drawing '" + name.text + "'");
-    return {type, id, std::move(bytes), m_lexer.file() + ":" + std::to_string(line)};
+    return {type, id, std::move(bytes), m_lexer.file(), line};
 }
 
 CompiledResource ScriptParser::file(ResourceType type, int id, int line)
@@ -298,7 +405,7 @@ CompiledResource ScriptParser::file(ResourceType type, int id, int line)
                                     std::istreambuf_iterator<char>());
     if (m_context.filesRead)
         m_context.filesRead->push_back(path.string());
-    return {type, id, std::move(bytes), m_lexer.file() + ":" + std::to_string(line)};
+    return {type, id, std::move(bytes), m_lexer.file(), line};
 }
 
 std::int64_t ScriptParser::number()
@@ -309,6 +416,10 @@ std::int64_t ScriptParser::number()
     if (token.kind == Token::Number) {
         value = token.number;
     } else if (token.kind == Token::Name && !isKeyword(token.text)) {
+        auto defined = std::find_if(m_names.begin(), m_names.end(),
+                                    [&](const IdName& n) { return n.name == token.text; });
+        if (defined != m_names.end())
+            return negative ? -defined->value : defined->value;
         auto values = NamedValues();
         auto found = std::find_if(values.begin(), values.end(),
                                   [&](const NamedValue& v) { return v.name == token.text; });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "resources/format/DialogTemplate.h"
-#include "resources/format/ResourceSet.h"
+#include "tools/rc/CompiledScript.h"
 #include "tools/rc/ScriptLexer.h"
 
 #include <functional>
@@ -10,13 +10,6 @@
 #include <vector>
 
 namespace quellor::rc {
-
-struct CompiledResource {
-    ResourceType type;
-    int id;
-    std::vector<std::uint8_t> bytes;
-    std::string origin; // "file:line", for messages about duplicates
-};
 
 // What a script may refer to outside itself.
 struct ScriptContext {
@@ -31,19 +24,27 @@ struct ScriptContext {
 
 // Compiles one resource script, a subset of the platform's resource script language:
 //
+//   #define NAME number           a name for an id, usable below it in the same script
 //   id DIALOG x, y, cx, cy   STYLE ..  CAPTION ".."  FONT points, "face"  BEGIN controls END
 //   id BITMAP DRAWN "name"        id ICON DRAWN "name"
 //   id TOOLBAR width, height  BEGIN BUTTON command ... SEPARATOR ... END
 //   id WAVE "file"                id RCDATA "file"      (paths relative to the script)
+//   STRINGTABLE LANGUAGE "name", offset  BEGIN id "text" ... END
 //
 // Controls: CONTROL, LTEXT, CTEXT, RTEXT, PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX, AUTOCHECKBOX,
 // EDITTEXT, LISTBOX, COMBOBOX and ICON, with the platform's default styles; a style written
 // after the rectangle is added to them, and NOT removes bits.
+//
+// Id names are capitals starting with ID (IDD_ dialog templates, IDC_ controls, IDS_ strings,
+// IDB_ bitmaps, IDI_ icons, IDR_ other resources, ID_ commands), so that the header written from
+// them cannot clash with anything else in C++. A string table block gives its ids without the
+// language offset (below 1000); the offset, a multiple of 1000, is added when the table is
+// built.
 class ScriptParser {
 public:
     ScriptParser(ScriptLexer& lexer, const ScriptContext& context);
 
-    std::vector<CompiledResource> parse();
+    CompiledScript parse();
 
 private:
     struct Style {
@@ -52,6 +53,8 @@ private:
         std::uint32_t apply(std::uint32_t defaults) const { return (defaults | set) & ~cleared; }
     };
 
+    void define();
+    StringBlock stringTable();
     CompiledResource dialog(int id, int line);
     DialogItem control(const std::string& keyword);
     CompiledResource toolbar(int id, int line);
@@ -73,6 +76,7 @@ private:
 
     ScriptLexer& m_lexer;
     const ScriptContext& m_context;
+    std::vector<IdName> m_names;
 };
 
 } // namespace quellor::rc

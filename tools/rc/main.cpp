@@ -1,16 +1,20 @@
-// The resource compiler: reads the resource scripts and writes one C++ source that holds every
-// resource as bytes, with the table that BuiltInResources() searches.
+// The resource compiler: reads resource scripts and writes one C++ source that holds what they
+// define (the resources as bytes with the table that BuiltInResources() searches, or the string
+// table that StringTableEntries() returns), and a header with the names of their ids.
 //
-//   quellor_rc --output FILE.cpp [--depfile FILE.d] [--define NAME=VALUE]... SCRIPT.rc...
+//   quellor_rc --output FILE.cpp [--header FILE.h] [--depfile FILE.d] [--define NAME=VALUE]...
+//              SCRIPT.rc...
+//
+// It stops at the first error with "file:line: message" and exit code 1, writing nothing.
 
 #include "tools/rc/Art.h"
+#include "tools/rc/Compilation.h"
 #include "tools/rc/ScriptParser.h"
+#include "tools/rc/SourceWriter.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <set>
 #include <sstream>
 
 using namespace quellor;
@@ -18,47 +22,8 @@ using namespace quellor::rc;
 
 namespace {
 
-const char* TypeName(ResourceType type)
-{
-    switch (type) {
-    case ResourceType::Dialog:
-        return "ResourceType::Dialog";
-    case ResourceType::Bitmap:
-        return "ResourceType::Bitmap";
-    case ResourceType::Icon:
-        return "ResourceType::Icon";
-    case ResourceType::Toolbar:
-        return "ResourceType::Toolbar";
-    case ResourceType::Wave:
-        return "ResourceType::Wave";
-    case ResourceType::Data:
-        return "ResourceType::Data";
-    }
-    return "";
-}
-
-std::string Source(const std::vector<CompiledResource>& resources)
-{
-    std::ostringstream out;
-    out << "// Written by quellor_rc from the resource scripts. Do not edit.\n\n"
-        << "#include \"resources/format/ResourceSet.h\"\n\nnamespace quellor {\n\nnamespace {\n\n";
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        out << "const std::uint8_t kData" << i << "[] = {";
-        const auto& bytes = resources[i].bytes;
-        for (std::size_t b = 0; b < bytes.size(); ++b) {
-            out << (b % 16 == 0 ? "\n    " : " ") << static_cast<int>(bytes[b]) << ",";
-        }
-        out << "\n};\n\n";
-    }
-    out << "} // namespace\n\nextern const ResourceEntry kBuiltInResources[] = {\n";
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        out << "    {" << TypeName(resources[i].type) << ", " << resources[i].id << ", kData" << i
-            << ", sizeof kData" << i << "},\n";
-    }
-    out << "};\n\nextern const std::size_t kBuiltInResourceCount = " << resources.size()
-        << ";\n\n} // namespace quellor\n";
-    return out.str();
-}
+constexpr const char* kUsage = "usage: quellor_rc --output FILE.cpp [--header FILE.h] "
+                               "[--depfile FILE.d] [--define NAME=VALUE]... SCRIPT.rc...\n";
 
 // Writes the file only when its text changes, so that an unchanged result does not rebuild.
 bool WriteIfChanged(const std::string& path, const std::string& text)
@@ -78,7 +43,7 @@ bool WriteIfChanged(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    std::string output, depfile;
+    std::string output, header, depfile;
     std::vector<std::string> scripts;
     ScriptContext context;
     std::vector<std::string> filesRead;
@@ -86,10 +51,13 @@ int main(int argc, char** argv)
     context.draw = DrawArt;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--output" || arg == "--depfile" || arg == "--define") && i + 1 < argc) {
+        if ((arg == "--output" || arg == "--header" || arg == "--depfile" || arg == "--define") &&
+            i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--output") {
                 output = value;
+            } else if (arg == "--header") {
+                header = value;
             } else if (arg == "--depfile") {
                 depfile = value;
             } else {
@@ -103,20 +71,17 @@ int main(int argc, char** argv)
         } else if (!arg.empty() && arg[0] != '-') {
             scripts.push_back(arg);
         } else {
-            std::cerr << "quellor_rc: unknown argument " << arg << "\n"
-                      << "usage: quellor_rc --output FILE.cpp [--depfile FILE.d] "
-                         "[--define NAME=VALUE]... SCRIPT.rc...\n";
+            std::cerr << "quellor_rc: unknown argument " << arg << "\n" << kUsage;
             return 2;
         }
     }
     if (output.empty() || scripts.empty()) {
-        std::cerr << "usage: quellor_rc --output FILE.cpp [--depfile FILE.d] "
-                     "[--define NAME=VALUE]... SCRIPT.rc...\n";
+        std::cerr << kUsage;
         return 2;
     }
 
-    std::vector<CompiledResource> all;
-    std::set<std::pair<ResourceType, int>> seen;
+    std::string source;
+    Compilation compilation;
     try {
         for (const std::string& script : scripts) {
             std::ifstream in(script, std::ios::binary);
@@ -128,22 +93,25 @@ int main(int argc, char** argv)
                              std::istreambuf_iterator<char>());
             filesRead.push_back(script);
             ScriptLexer lexer(script, text);
-            for (CompiledResource& resource : ScriptParser(lexer, context).parse()) {
-                if (!seen.insert({resource.type, resource.id}).second) {
-                    std::cerr << resource.origin << ": resource " << resource.id
-                              << " of this type is defined twice\n";
-                    return 1;
-                }
-                all.push_back(std::move(resource));
-            }
+            compilation.add(ScriptParser(lexer, context).parse());
         }
+        // A run of string tables alone makes the string table's source only, so that it can be
+        // a library of its own.
+        if (!compilation.resources().empty() || !compilation.hasStringTable())
+            source += ResourceTableSource(compilation.resources());
+        if (compilation.hasStringTable())
+            source += StringTableSource(compilation.stringTable());
     } catch (const ScriptError& error) {
         std::cerr << error.what() << "\n";
         return 1;
     }
 
-    if (!WriteIfChanged(output, Source(all))) {
+    if (!WriteIfChanged(output, source)) {
         std::cerr << "quellor_rc: cannot write " << output << "\n";
+        return 1;
+    }
+    if (!header.empty() && !WriteIfChanged(header, IdHeaderSource(compilation.names()))) {
+        std::cerr << "quellor_rc: cannot write " << header << "\n";
         return 1;
     }
     if (!depfile.empty()) {

@@ -5,8 +5,8 @@
 #include "core/Storage.h"
 #include "editor/EditRules.h"
 #include "editor/FileFilters.h"
+#include "resources/StringIds.h"
 #include "ringing/Playback.h"
-#include "ui/editor/EditAlarmIds.h"
 #include "ui/editor/EditorTemplates.h"
 #include "ui/editor/FileOpenDialog.h"
 #include "ui/editor/TimePicture.h"
@@ -17,8 +17,6 @@
 #include <QDateTimeEdit>
 
 namespace quellor {
-
-using namespace editalarm;
 
 namespace {
 
@@ -35,7 +33,7 @@ CEditAlarm::CEditAlarm(CAlarm& alarm, const CAlarmList& alarms, WindowContext& c
 CEditAlarm::~CEditAlarm()
 {
     // A window torn down without ending (its owner closing) still leaves the device as it was.
-    Closing();
+    closing();
 }
 
 void CEditAlarm::DeclareMessageMap(MessageMap& map)
@@ -43,45 +41,45 @@ void CEditAlarm::DeclareMessageMap(MessageMap& map)
     CDialog::DeclareMessageMap(map);
     BindDialogTheme(map, &m_bgBrush, &m_bgColor);
     map.onMessage(Message::Size, this, &CEditAlarm::OnSize)
-        .onCommand(kUp, this, &CEditAlarm::OnMoveUp)
-        .onCommand(kDown, this, &CEditAlarm::OnMoveDown)
-        .onCommand(kAdd, this, &CEditAlarm::OnAdd)
-        .onCommand(kRemove, this, &CEditAlarm::OnRemove)
+        .onCommand(IDC_MOVE_UP, this, &CEditAlarm::OnMoveUp)
+        .onCommand(IDC_MOVE_DOWN, this, &CEditAlarm::OnMoveDown)
+        .onCommand(IDC_ADD_SOUND, this, &CEditAlarm::OnAdd)
+        .onCommand(IDC_REMOVE_SOUND, this, &CEditAlarm::OnRemove)
         .onCommand(IDOK, this, &CEditAlarm::OnOK)
         .onCommand(IDCANCEL, this, &CEditAlarm::OnCancel)
         // The close box is one more way to cancel: it must put the device volume back too.
         .onMessage(Message::Close, this, &CEditAlarm::OnCancel)
-        .onCommand(kForceVolume, this, &CEditAlarm::OnForceVolume)
-        .onCommand(kModeLabel, this, &CEditAlarm::OnModeSwitch)
-        .onNotify(kPlaylist, Notification::SelChange, this, &CEditAlarm::SelectionUpdate)
-        .onNotify(kPlaylist, Notification::DblClk, this, &CEditAlarm::OnPreview)
-        .onNotify(kSnooze, Notification::KillFocus, this, &CEditAlarm::OnSnoozeKillFocus)
+        .onCommand(IDC_FORCE_VOLUME, this, &CEditAlarm::OnForceVolume)
+        .onCommand(IDC_TIME_MODE, this, &CEditAlarm::OnModeSwitch)
+        .onNotify(IDC_PLAYLIST, Notification::SelChange, this, &CEditAlarm::selectionUpdate)
+        .onNotify(IDC_PLAYLIST, Notification::DblClk, this, &CEditAlarm::OnPreview)
+        .onNotify(IDC_SNOOZE, Notification::KillFocus, this, &CEditAlarm::OnSnoozeKillFocus)
         .onHScroll(this, &CEditAlarm::OnHScroll);
 }
 
 void CEditAlarm::DoDataExchange()
 {
-    m_title.Attach(*this, kTitle);
-    m_message.Attach(*this, kMessage);
-    m_time.Attach(*this, kTime);
-    m_snooze.Attach(*this, kSnooze);
-    m_snoozeUpDown.Attach(*this, kSnoozeUpDown);
-    m_quiz.Attach(*this, kQuiz);
-    m_quizUpDown.Attach(*this, kQuizUpDown);
+    m_title.Attach(*this, IDC_TITLE);
+    m_message.Attach(*this, IDC_MESSAGE);
+    m_time.Attach(*this, IDC_TIME);
+    m_snooze.Attach(*this, IDC_SNOOZE);
+    m_snoozeUpDown.Attach(*this, IDC_SNOOZE_SPIN);
+    m_quiz.Attach(*this, IDC_QUIZ);
+    m_quizUpDown.Attach(*this, IDC_QUIZ_SPIN);
     for (std::size_t k = 0; k < m_weekDays.size(); ++k)
-        m_weekDays[k].Attach(*this, kWeekDays[k]);
-    m_playlist.Attach(*this, kPlaylist);
-    m_add.Attach(*this, kAdd);
-    m_remove.Attach(*this, kRemove);
-    m_up.Attach(*this, kUp);
-    m_down.Attach(*this, kDown);
-    m_random.Attach(*this, kRandom);
-    m_forceVolume.Attach(*this, kForceVolume);
-    m_volume.Attach(*this, kVolume);
-    m_vibrate.Attach(*this, kVibrate);
+        m_weekDays[k].Attach(*this, kWeekDayIds[k]);
+    m_playlist.Attach(*this, IDC_PLAYLIST);
+    m_add.Attach(*this, IDC_ADD_SOUND);
+    m_remove.Attach(*this, IDC_REMOVE_SOUND);
+    m_up.Attach(*this, IDC_MOVE_UP);
+    m_down.Attach(*this, IDC_MOVE_DOWN);
+    m_random.Attach(*this, IDC_RANDOM);
+    m_forceVolume.Attach(*this, IDC_FORCE_VOLUME);
+    m_volume.Attach(*this, IDC_VOLUME);
+    m_vibrate.Attach(*this, IDC_VIBRATE);
     m_ok.Attach(*this, IDOK);
     m_cancel.Attach(*this, IDCANCEL);
-    m_modeLabel.Attach(*this, kModeLabel);
+    m_modeLabel.Attach(*this, IDC_TIME_MODE);
 }
 
 bool CEditAlarm::OnInitDialog()
@@ -110,8 +108,8 @@ bool CEditAlarm::OnInitDialog()
     // The times are calendar fields, never converted by Qt: the core's arithmetic decides what a
     // local time is, on days the clocks change too.
     m_time->setTimeSpec(Qt::UTC);
-    SetTimeFormat();
-    SetTimePoint(m_alarm.GetTime());
+    setTimeFormat();
+    setTimePoint(m_alarm.GetTime());
 
     QFont underlined = m_modeLabel->font();
     underlined.setUnderline(true);
@@ -128,9 +126,9 @@ bool CEditAlarm::OnInitDialog()
     m_alarm.GetPlaylist(m_playlistCopy);
     m_playlist->setUpdatesEnabled(false);
     for (std::size_t i = 0; i < m_playlistCopy.size(); ++i)
-        AppendEntry(i);
+        appendEntry(i);
     m_playlist->setUpdatesEnabled(true);
-    SelectionUpdate();
+    selectionUpdate();
     return true;
 }
 
@@ -147,51 +145,51 @@ void CEditAlarm::OnSize()
         m_quizUpDown->SetBuddy(m_quiz.get());
     if (m_snoozeUpDown && m_snooze)
         m_snoozeUpDown->SetBuddy(m_snooze.get());
-    SelectionUpdate();
-    SetLabels();
+    selectionUpdate();
+    setLabels();
 }
 
-void CEditAlarm::SetLabels()
+void CEditAlarm::setLabels()
 {
-    SetDlgItemText(kModeLabel, Text(m_remainingMode ? kStrRemainingTime : kStrTime));
+    SetDlgItemText(IDC_TIME_MODE, text(m_remainingMode ? IDS_REMAINING_TIME : IDS_TIME));
     const std::pair<int, int> labels[] = {
-        {kTitleLabel, kStrTitle},
-        {kMessageLabel, kStrMessage},
-        {kSnoozeLabel, kStrSnooze},
-        {kAdd, kStrAdd},
-        {kRemove, kStrRemove},
-        {kRandom, kStrRandom},
-        {kForceVolume, kStrForceVolume},
-        {kVibrate, kStrVibrate},
-        {IDOK, kStrOk},
-        {IDCANCEL, kStrCancel},
+        {IDC_TITLE_LABEL, IDS_TITLE},
+        {IDC_MESSAGE_LABEL, IDS_MESSAGE},
+        {IDC_SNOOZE_LABEL, IDS_SNOOZE},
+        {IDC_ADD_SOUND, IDS_ADD},
+        {IDC_REMOVE_SOUND, IDS_REMOVE},
+        {IDC_RANDOM, IDS_RANDOM_ORDER},
+        {IDC_FORCE_VOLUME, IDS_FORCE_VOLUME},
+        {IDC_VIBRATE, IDS_VIBRATE},
+        {IDOK, IDS_OK},
+        {IDCANCEL, IDS_CANCEL},
     };
-    for (auto [control, text] : labels)
-        SetDlgItemText(control, Text(text));
-    for (std::size_t k = 0; k < std::size(kWeekDays); ++k)
-        SetDlgItemText(kWeekDays[k], Text(kStrMonday + static_cast<int>(k)));
+    for (auto [control, textId] : labels)
+        SetDlgItemText(control, text(textId));
+    for (std::size_t k = 0; k < std::size(kWeekDayIds); ++k)
+        SetDlgItemText(kWeekDayIds[k], text(IDS_MONDAY + static_cast<int>(k)));
 }
 
-QString CEditAlarm::Text(int id) const
+QString CEditAlarm::text(int id) const
 {
     return QString::fromStdString(LoadLocalizedString(id, context().languageOffset()));
 }
 
-int CEditAlarm::Ask(int textId, unsigned type)
+int CEditAlarm::ask(int textId, unsigned type)
 {
-    return MessageBox(*this, Text(textId), windowTitle(), type);
+    return MessageBox(*this, text(textId), windowTitle(), type);
 }
 
 // --- Time ------------------------------------------------------------------------------------
 
-void CEditAlarm::SetTimeFormat()
+void CEditAlarm::setTimeFormat()
 {
     m_time->setDisplayFormat(m_remainingMode
                                  ? QString::fromLatin1(kRemainingFormat)
                                  : QtTimeDisplayFormat(context().device().locale().timeFormat()));
 }
 
-CEditAlarm::TimeValue CEditAlarm::GetTimeValue() const
+CEditAlarm::TimeValue CEditAlarm::timeValue() const
 {
     QDateTime value = m_time->dateTime();
     TimeValue out;
@@ -202,13 +200,13 @@ CEditAlarm::TimeValue CEditAlarm::GetTimeValue() const
     return out;
 }
 
-void CEditAlarm::SetTimeValue(const TimeValue& value)
+void CEditAlarm::setTimeValue(const TimeValue& value)
 {
     m_time->setDateTime(QDateTime(QDate(value.date.year, value.date.month, value.date.day),
                                   QTime(value.hour, value.minute, value.second), Qt::UTC));
 }
 
-void CEditAlarm::SetTimePoint(TimePoint time)
+void CEditAlarm::setTimePoint(TimePoint time)
 {
     TimeValue value;
     try {
@@ -220,21 +218,21 @@ void CEditAlarm::SetTimePoint(TimePoint time)
     } catch (const std::exception&) {
         // A time the runtime cannot break down shows as midnight of 1 January 1970.
     }
-    SetTimeValue(value);
+    setTimeValue(value);
 }
 
 void CEditAlarm::OnModeSwitch()
 {
     const TimePoint now = context().device().clock().now();
-    const TimeValue shown = GetTimeValue();
+    const TimeValue shown = timeValue();
     m_remainingMode ^= 1;
     if (m_remainingMode) {
         for (CMyButton& day : m_weekDays) {
             day->setChecked(false);
             day->setEnabled(false);
         }
-        SetTimeFormat();
-        SetDlgItemText(kModeLabel, Text(kStrRemainingTime));
+        setTimeFormat();
+        SetDlgItemText(IDC_TIME_MODE, text(IDS_REMAINING_TIME));
         TimePoint t = now;
         try {
             t = TimeOnDate(shown.date, shown.secondsOfDay());
@@ -246,13 +244,13 @@ void CEditAlarm::OnModeSwitch()
         remaining.hour = static_cast<int>(d / 3600);
         remaining.minute = static_cast<int>(d / 60 % 60);
         remaining.second = static_cast<int>(d % 60);
-        SetTimeValue(remaining);
+        setTimeValue(remaining);
     } else {
         for (CMyButton& day : m_weekDays)
             day->setEnabled(true);
-        SetTimeFormat();
-        SetDlgItemText(kModeLabel, Text(kStrTime));
-        SetTimePoint(TimeAfter(now, shown.hour, shown.minute, shown.second));
+        setTimeFormat();
+        SetDlgItemText(IDC_TIME_MODE, text(IDS_TIME));
+        setTimePoint(TimeAfter(now, shown.hour, shown.minute, shown.second));
     }
 }
 
@@ -266,22 +264,22 @@ void CEditAlarm::OnSnoozeKillFocus()
 
 // --- Playlist --------------------------------------------------------------------------------
 
-QString CEditAlarm::DisplayForm(const std::string& path) const
+QString CEditAlarm::displayForm(const std::string& path) const
 {
     bool fullPath = context().app().storage().ReadSetting(kSettingFullPath, 0) != 0;
     return QString::fromStdString(PlaylistDisplayForm(path, fullPath));
 }
 
-void CEditAlarm::AppendEntry(std::size_t copyIndex)
+void CEditAlarm::appendEntry(std::size_t copyIndex)
 {
-    auto* item = new QListWidgetItem(DisplayForm(m_playlistCopy[copyIndex]));
+    auto* item = new QListWidgetItem(displayForm(m_playlistCopy[copyIndex]));
     item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(copyIndex));
     // The whole path on hovering, whichever form the list shows.
     item->setToolTip(QString::fromStdString(m_playlistCopy[copyIndex]));
     m_playlist->addItem(item);
 }
 
-void CEditAlarm::SelectionUpdate()
+void CEditAlarm::selectionUpdate()
 {
     if (!m_playlist)
         return;
@@ -303,10 +301,10 @@ void CEditAlarm::OnAdd()
     if (picker.DoModal() == IDOK) {
         for (const std::string& path : picker.m_selection) {
             m_playlistCopy.push_back(path);
-            AppendEntry(m_playlistCopy.size() - 1);
+            appendEntry(m_playlistCopy.size() - 1);
         }
     }
-    SelectionUpdate();
+    selectionUpdate();
 }
 
 void CEditAlarm::OnRemove()
@@ -321,10 +319,10 @@ void CEditAlarm::OnRemove()
         m_playlist->setCurrentRow(-1);
         m_playlist->clearSelection();
     }
-    SelectionUpdate();
+    selectionUpdate();
 }
 
-void CEditAlarm::MoveSelected(int step)
+void CEditAlarm::moveSelected(int step)
 {
     const int s = m_playlist->currentRow();
     const int target = s + step;
@@ -333,17 +331,17 @@ void CEditAlarm::MoveSelected(int step)
     QListWidgetItem* item = m_playlist->takeItem(s);
     m_playlist->insertItem(target, item);
     m_playlist->setCurrentRow(target);
-    SelectionUpdate();
+    selectionUpdate();
 }
 
 void CEditAlarm::OnMoveUp()
 {
-    MoveSelected(-1);
+    moveSelected(-1);
 }
 
 void CEditAlarm::OnMoveDown()
 {
-    MoveSelected(+1);
+    moveSelected(+1);
 }
 
 // --- Preview and device volume ---------------------------------------------------------------
@@ -353,7 +351,7 @@ void CEditAlarm::OnPreview()
     if (!m_previewPlayer) {
         m_previewPlayer = context().device().createMediaPlayer();
         if (!m_previewPlayer) {
-            Ask(kStrMediaPlayerFailed, MB_OK | MB_ICONWARNING);
+            ask(IDS_PLAYER_FAILED, MB_OK | MB_ICONWARNING);
             return;
         }
     }
@@ -370,19 +368,19 @@ void CEditAlarm::OnPreview()
     m_previewPlayer->play();
     if (m_forceVolume->isChecked()) {
         if (!m_savedDeviceVolume)
-            SaveDeviceVolume();
-        SetDeviceVolumeFromSlider();
+            saveDeviceVolume();
+        setDeviceVolumeFromSlider();
     }
 }
 
-void CEditAlarm::SaveDeviceVolume()
+void CEditAlarm::saveDeviceVolume()
 {
     // A device that cannot be read keeps what was saved before, if anything.
     if (std::optional<std::uint32_t> now = context().device().volume().waveOutVolume())
         m_savedDeviceVolume = now;
 }
 
-void CEditAlarm::SetDeviceVolumeFromSlider()
+void CEditAlarm::setDeviceVolumeFromSlider()
 {
     context().device().volume().setWaveOutVolume(CPlayback::DeviceVolumeWord(m_volume->value()));
 }
@@ -392,8 +390,8 @@ void CEditAlarm::OnForceVolume()
     const bool on = m_forceVolume->isChecked();
     m_volume->setVisible(on);
     if (on) {
-        SaveDeviceVolume();
-        SetDeviceVolumeFromSlider();
+        saveDeviceVolume();
+        setDeviceVolumeFromSlider();
     } else if (m_savedDeviceVolume) {
         context().device().volume().setWaveOutVolume(*m_savedDeviceVolume);
     }
@@ -404,11 +402,11 @@ void CEditAlarm::OnHScroll(QWidget* control)
     if (control != m_volume.get())
         return;
     if (!m_savedDeviceVolume)
-        SaveDeviceVolume();
-    SetDeviceVolumeFromSlider();
+        saveDeviceVolume();
+    setDeviceVolumeFromSlider();
 }
 
-void CEditAlarm::Closing()
+void CEditAlarm::closing()
 {
     if (m_previewPlayer)
         m_previewPlayer->stop();
@@ -426,33 +424,33 @@ void CEditAlarm::OnOK()
 {
     if (!m_playlist)
         return OnCancel();
-    if (m_playlist->count() == 0 && Ask(kStrNoFiles, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (m_playlist->count() == 0 && ask(IDS_NO_SOUND_SELECTED, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
 
-    const TimeValue shown = GetTimeValue();
+    const TimeValue shown = timeValue();
     unsigned weekDays = 0;
     bool conflict = false;
     TimePoint remainingTime = 0;
     if (m_remainingMode) {
         remainingTime =
             TimeAfter(context().device().clock().now(), shown.hour, shown.minute, shown.second);
-        conflict = m_alarms.HasConflict(remainingTime, 0, &m_alarm);
+        conflict = m_alarms.hasConflict(remainingTime, 0, &m_alarm);
     } else {
         for (std::size_t k = 0; k < m_weekDays.size(); ++k) {
             if (m_weekDays[k]->isChecked())
                 weekDays |= 1u << k;
         }
-        conflict = m_alarms.HasConflict(shown.secondsOfDay(), weekDays, &m_alarm);
+        conflict = m_alarms.hasConflict(shown.secondsOfDay(), weekDays, &m_alarm);
     }
     if (conflict) {
-        Ask(kStrConflict, MB_OK | MB_ICONWARNING);
+        ask(IDS_ALARM_EXISTS, MB_OK | MB_ICONWARNING);
         return;
     }
 
     if (m_remainingMode)
         m_alarm.SetTime(remainingTime);
     else
-        m_alarm.SetTimeOnDate(shown.date, shown.secondsOfDay());
+        m_alarm.setTimeOnDate(shown.date, shown.secondsOfDay());
     m_alarm.SetWeekDays(static_cast<std::uint8_t>(weekDays));
     m_alarm.SetTitle(m_title->text().toStdString());
     m_alarm.SetMessageText(m_message->text().toStdString());
@@ -472,13 +470,13 @@ void CEditAlarm::OnOK()
     }
     m_alarm.SetPlaylist(playlist);
 
-    Closing();
+    closing();
     EndDialog(IDOK);
 }
 
 void CEditAlarm::OnCancel()
 {
-    Closing();
+    closing();
     EndDialog(IDCANCEL);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AlarmList.h"
+#include "resources/ResourceIds.h"
 #include "ui/framework/Dialog.h"
 #include "ui/theme/ThemedControls.h"
 
@@ -27,6 +28,10 @@ class IMediaPlayer;
 class CEditAlarm : public CDialog {
     Q_OBJECT
 public:
+    // The week days' toggle buttons, Monday to Sunday: button k is bit k of the week-day mask.
+    static constexpr int kWeekDayIds[7] = {IDC_MONDAY, IDC_TUESDAY,  IDC_WEDNESDAY, IDC_THURSDAY,
+                                           IDC_FRIDAY, IDC_SATURDAY, IDC_SUNDAY};
+
     CEditAlarm(CAlarm& alarm, const CAlarmList& alarms, WindowContext& context,
                QWidget* parent = nullptr);
     ~CEditAlarm() override;
@@ -59,16 +64,16 @@ private:
     void OnSnoozeKillFocus();
     void OnHScroll(QWidget* control);
 
-    void SetLabels();
-    void SelectionUpdate();
-    void MoveSelected(int step);
-    void AppendEntry(std::size_t copyIndex);
-    QString DisplayForm(const std::string& path) const;
-    QString Text(int id) const;
-    int Ask(int textId, unsigned type);
-    void Closing();
-    void SaveDeviceVolume();
-    void SetDeviceVolumeFromSlider();
+    void setLabels();
+    void selectionUpdate();
+    void moveSelected(int step);
+    void appendEntry(std::size_t copyIndex);
+    QString displayForm(const std::string& path) const;
+    QString text(int id) const;
+    int ask(int textId, unsigned type);
+    void closing();
+    void saveDeviceVolume();
+    void setDeviceVolumeFromSlider();
 
     // The time control's value as the editor reads it: in Time mode the alarm's date and time
     // of day, in Remaining-time mode hours, minutes and seconds.
@@ -77,10 +82,10 @@ private:
         int hour = 0, minute = 0, second = 0;
         int secondsOfDay() const { return hour * 3600 + minute * 60 + second; }
     };
-    TimeValue GetTimeValue() const;
-    void SetTimeValue(const TimeValue& value);
-    void SetTimePoint(TimePoint time);
-    void SetTimeFormat();
+    TimeValue timeValue() const;
+    void setTimeValue(const TimeValue& value);
+    void setTimePoint(TimePoint time);
+    void setTimeFormat();
 
     CAlarm& m_alarm;
     const CAlarmList& m_alarms;

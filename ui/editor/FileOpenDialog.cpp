@@ -3,10 +3,12 @@
 
 #include "ui/editor/FileOpenDialog.h"
 
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+
 #include "core/Localization.h"
 #include "editor/FileFilters.h"
 #include "resources/format/ResourceFormats.h"
-#include "ui/editor/FileOpenIds.h"
 #include "ui/editor/SortArrowHeader.h"
 #include "ui/editor/SortedColumnDelegate.h"
 #include "ui/framework/ResourceImages.h"
@@ -23,8 +25,6 @@
 
 namespace quellor {
 
-using namespace fileopen;
-
 namespace {
 
 constexpr int kMinimumPaneHeight = 20; // pixels at the handheld's size
@@ -32,22 +32,22 @@ constexpr int kMinimumPaneHeight = 20; // pixels at the handheld's size
 } // namespace
 
 CFileOpenDialog::CFileOpenDialog(WindowContext& context, QWidget* parent)
-    : CTitledDialog(kTemplate, context, parent),
+    : CTitledDialog(IDD_FILE_OPEN, context, parent),
       m_dateFormat(context.device().locale().shortDateFormat()),
       m_dateFormatter(context.device().locale())
 {
-    m_title = Text(kStrFileOpen);
-    m_splitterY = Scaled(100);
+    m_title = text(IDS_FILE_OPEN);
+    m_splitterY = scaled(100);
 }
 
 CFileOpenDialog::~CFileOpenDialog() = default;
 
-QString CFileOpenDialog::Text(int id) const
+QString CFileOpenDialog::text(int id) const
 {
     return QString::fromStdString(LoadLocalizedString(id, context().languageOffset()));
 }
 
-int CFileOpenDialog::Scaled(int pixels) const
+int CFileOpenDialog::scaled(int pixels) const
 {
     return static_cast<int>(std::lround(pixels * dialogScale()));
 }
@@ -56,12 +56,12 @@ void CFileOpenDialog::DeclareMessageMap(MessageMap& map)
 {
     CTitledDialog::DeclareMessageMap(map);
     map.onMessage(Message::Size, this, &CFileOpenDialog::OnSize)
-        .onCommand(kCmdOk, this, &CFileOpenDialog::OnOkCommand)
-        .onCommand(kCmdCancel, this, &CFileOpenDialog::OnCancelCommand)
-        .onCommand(kCmdSplitView, this, &CFileOpenDialog::OnViewSplit)
-        .onCommand(kCmdFoldersOnly, this, &CFileOpenDialog::OnViewFolders)
-        .onCommand(kCmdFilesOnly, this, &CFileOpenDialog::OnViewFiles)
-        .onNotify(kFilter, Notification::SelChange, this, &CFileOpenDialog::OnFilterChosen)
+        .onCommand(ID_PICKER_OK, this, &CFileOpenDialog::OnOkCommand)
+        .onCommand(ID_PICKER_CANCEL, this, &CFileOpenDialog::OnCancelCommand)
+        .onCommand(ID_VIEW_SPLIT, this, &CFileOpenDialog::OnViewSplit)
+        .onCommand(ID_VIEW_FOLDERS, this, &CFileOpenDialog::OnViewFolders)
+        .onCommand(ID_VIEW_FILES, this, &CFileOpenDialog::OnViewFiles)
+        .onNotify(IDC_FILTER, Notification::SelChange, this, &CFileOpenDialog::OnFilterChosen)
         .onLButtonDown(this, &CFileOpenDialog::OnLButtonDown)
         .onMouseMove(this, &CFileOpenDialog::OnMouseMove)
         .onLButtonUp(this, &CFileOpenDialog::OnLButtonUp);
@@ -69,9 +69,9 @@ void CFileOpenDialog::DeclareMessageMap(MessageMap& map)
 
 void CFileOpenDialog::DoDataExchange()
 {
-    m_tree.Attach(*this, kTree);
-    m_combo.Attach(*this, kFilter);
-    m_list.Attach(*this, kFiles);
+    m_tree.Attach(*this, IDC_FOLDER_TREE);
+    m_combo.Attach(*this, IDC_FILTER);
+    m_list.Attach(*this, IDC_FILE_LIST);
     if (!m_tree || !m_combo || !m_list)
         return;
 
@@ -87,7 +87,7 @@ void CFileOpenDialog::DoDataExchange()
     m_list->setHeader(m_header);
     connect(m_header, &QHeaderView::sectionClicked, this, &CFileOpenDialog::OnHeaderClicked);
     m_list->setItemDelegate(new SortedColumnDelegate(
-        [this](int column) { return ColumnBackground(column); }, m_list.get()));
+        [this](int column) { return columnBackground(column); }, m_list.get()));
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,7 +99,7 @@ bool CFileOpenDialog::OnInitDialog()
 {
     WaitCursor wait;
     CTitledDialog::OnInitDialog();
-    if (!m_tree || !m_combo || !m_list || !CreateToolbar())
+    if (!m_tree || !m_combo || !m_list || !createToolbar())
         return true; // the window shows what it has and can still be ended
 
     const FileFilters filters = ParseFileFilters(m_filter);
@@ -113,46 +113,48 @@ bool CFileOpenDialog::OnInitDialog()
     setMouseTracking(true); // for the splitter's cursor
     OnSize();
 
-    QTreeWidgetItem* root = InsertFolderItem(nullptr, std::string(), m_icons.root());
+    QTreeWidgetItem* root = insertFolderItem(nullptr, std::string(), m_icons.root());
     root->setText(0, QStringLiteral("/"));
     root->setExpanded(true);
 
     m_list->setColumnCount(3);
-    m_list->setHeaderLabels({Text(kStrName), Text(kStrSize), Text(kStrDate)});
+    m_list->setHeaderLabels({text(IDS_COLUMN_NAME), text(IDS_COLUMN_SIZE), text(IDS_COLUMN_DATE)});
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     m_header->setStretchLastSection(false);
-    SetColumnWidths();
+    setColumnWidths();
 
     // Sounds live in the user's music folder, not at the root: the picker opens there.
     std::string start = context().device().shell().musicFolder();
-    ShowFolder(start.empty() ? std::string("/") : start);
+    showFolder(start.empty() ? std::string("/") : start);
 
-    QImage arrows = WithMaskColour(LoadBitmapImage(context().resources(), kHeaderArrows), 0xFF00FF);
+    QImage arrows =
+        WithMaskColour(LoadBitmapImage(context().resources(), IDB_HEADER_ARROWS), 0xFF00FF);
     std::array<QPixmap, 3> images;
     for (int i = 0; i < 3 && !arrows.isNull(); ++i) {
         QImage one = arrows.copy(i * 16, 0, 16, 16);
         images[static_cast<std::size_t>(i)] = QPixmap::fromImage(
-            one.scaled(Scaled(16), Scaled(16), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            one.scaled(scaled(16), scaled(16), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     m_header->setImages(images);
     for (int column = 0; column < 3; ++column)
-        m_header->setImage(column, HeaderArrow(column));
-    UpdateToolbarStates();
+        m_header->setImage(column, headerArrow(column));
+    updateToolbarStates();
     return true;
 }
 
 // --- Toolbar ---------------------------------------------------------------------------------
 
-bool CFileOpenDialog::CreateToolbar()
+bool CFileOpenDialog::createToolbar()
 {
-    auto layout = ParseToolbarResource(context().resources().find(ResourceType::Toolbar, kToolbar));
-    QImage strip = LoadBitmapImage(context().resources(), kToolbar);
+    auto layout =
+        ParseToolbarResource(context().resources().find(ResourceType::Toolbar, IDR_PICKER_TOOLBAR));
+    QImage strip = LoadBitmapImage(context().resources(), IDR_PICKER_TOOLBAR);
     if (!layout || strip.isNull())
         return false;
     strip = WithMaskColour(strip, 0xFF00FF);
 
     m_toolbar = new QToolBar(this);
-    m_toolbar->setIconSize(QSize(Scaled(layout->buttonWidth), Scaled(layout->buttonHeight)));
+    m_toolbar->setIconSize(QSize(scaled(layout->buttonWidth), scaled(layout->buttonHeight)));
     m_toolbar->setMovable(false);
     int image = 0;
     for (int command : layout->commands) {
@@ -167,12 +169,12 @@ bool CFileOpenDialog::CreateToolbar()
             QIcon(QPixmap::fromImage(picture.scaled(m_toolbar->iconSize(), Qt::KeepAspectRatio,
                                                     Qt::FastTransformation))),
             QString());
-        if (command == kCmdOk)
-            action->setText(Text(kStrOk));
-        else if (command == kCmdCancel)
-            action->setText(Text(kStrCancel));
-        action->setCheckable(command == kCmdSplitView || command == kCmdFoldersOnly ||
-                             command == kCmdFilesOnly);
+        if (command == ID_PICKER_OK)
+            action->setText(text(IDS_OK));
+        else if (command == ID_PICKER_CANCEL)
+            action->setText(text(IDS_CANCEL));
+        action->setCheckable(command == ID_VIEW_SPLIT || command == ID_VIEW_FOLDERS ||
+                             command == ID_VIEW_FILES);
         connect(action, &QAction::triggered, this, [this, command] { SendCommand(command); });
         m_actions[command] = action;
     }
@@ -180,34 +182,34 @@ bool CFileOpenDialog::CreateToolbar()
     return true;
 }
 
-bool CFileOpenDialog::IsCommandEnabled(int command) const
+bool CFileOpenDialog::isCommandEnabled(int command) const
 {
     auto it = m_actions.find(command);
     return it != m_actions.end() && it->second->isEnabled();
 }
 
-bool CFileOpenDialog::IsCommandChecked(int command) const
+bool CFileOpenDialog::isCommandChecked(int command) const
 {
     auto it = m_actions.find(command);
     return it != m_actions.end() && it->second->isChecked();
 }
 
-void CFileOpenDialog::UpdateToolbarStates()
+void CFileOpenDialog::updateToolbarStates()
 {
-    const std::pair<int, bool> checks[] = {{kCmdSplitView, m_viewMode == SplitView},
-                                           {kCmdFoldersOnly, m_viewMode == FoldersOnly},
-                                           {kCmdFilesOnly, m_viewMode == FilesOnly}};
+    const std::pair<int, bool> checks[] = {{ID_VIEW_SPLIT, m_viewMode == SplitView},
+                                           {ID_VIEW_FOLDERS, m_viewMode == FoldersOnly},
+                                           {ID_VIEW_FILES, m_viewMode == FilesOnly}};
     for (auto [command, checked] : checks) {
         if (auto it = m_actions.find(command); it != m_actions.end())
             it->second->setChecked(checked);
     }
-    if (auto it = m_actions.find(kCmdOk); it != m_actions.end())
+    if (auto it = m_actions.find(ID_PICKER_OK); it != m_actions.end())
         it->second->setEnabled(m_hasSelection);
 }
 
 // --- Layout ----------------------------------------------------------------------------------
 
-QRect CFileOpenDialog::ClientArea() const
+QRect CFileOpenDialog::clientArea() const
 {
     QRect client = rect();
     if (m_toolbar)
@@ -215,15 +217,15 @@ QRect CFileOpenDialog::ClientArea() const
     return client;
 }
 
-void CFileOpenDialog::LayoutSplit(const QRect& client)
+void CFileOpenDialog::layoutSplit(const QRect& client)
 {
     const int top = m_titleStrip.m_height + 1;
-    const int gap = Scaled(6);
+    const int gap = scaled(6);
     const int comboHeight = m_combo->sizeHint().height();
     // The divider stays where both panes keep some room: dragged beyond the window, the list
     // could not be reached again to drag it back.
-    const int lowest = client.bottom() + 1 - gap - comboHeight - Scaled(kMinimumPaneHeight);
-    m_splitterY = std::max(top + Scaled(kMinimumPaneHeight), std::min(m_splitterY, lowest));
+    const int lowest = client.bottom() + 1 - gap - comboHeight - scaled(kMinimumPaneHeight);
+    m_splitterY = std::max(top + scaled(kMinimumPaneHeight), std::min(m_splitterY, lowest));
 
     m_treeRect = QRect(client.left(), top, client.width(), m_splitterY - top);
     m_comboRect = QRect(client.left(), m_splitterY + gap, client.width(), comboHeight);
@@ -231,7 +233,7 @@ void CFileOpenDialog::LayoutSplit(const QRect& client)
     m_listRect = QRect(client.left(), listTop, client.width(), client.bottom() + 1 - listTop);
 }
 
-void CFileOpenDialog::ApplyView()
+void CFileOpenDialog::applyView()
 {
     switch (m_viewMode) {
     case SplitView:
@@ -273,33 +275,33 @@ void CFileOpenDialog::OnSize()
         const int height = m_toolbar->sizeHint().height();
         m_toolbar->setGeometry(0, this->height() - height, width(), height);
     }
-    LayoutSplit(ClientArea());
+    layoutSplit(clientArea());
     // The view stays as it was: a rotation in the folders-only view keeps the tree at full height.
-    ApplyView();
-    SetColumnWidths();
+    applyView();
+    setColumnWidths();
     update();
 }
 
-void CFileOpenDialog::SetColumnWidths()
+void CFileOpenDialog::setColumnWidths()
 {
     if (!m_list || !m_header || m_list->columnCount() < 3)
         return;
     // The size and the date get what their longest texts need; the name gets the rest.
     const QFontMetrics metrics(m_list->font());
-    const int padding = Scaled(12);
+    const int padding = scaled(12);
     CDateFormatter sample(context().device().locale());
-    sample.SetDate(OleDate::FromFields(2026, 12, 28, 23, 59, 59));
+    sample.SetDate(OleDate::fromFields(2026, 12, 28, 23, 59, 59));
     const QString widestDate = QString::fromStdString(sample.Format(m_dateFormat));
-    const int arrow = Scaled(18);
+    const int arrow = scaled(18);
     const int size = std::max(metrics.horizontalAdvance(QStringLiteral("1023K")),
-                              metrics.horizontalAdvance(Text(kStrSize)) + arrow) +
+                              metrics.horizontalAdvance(text(IDS_COLUMN_SIZE)) + arrow) +
                      padding;
     const int date = std::max(metrics.horizontalAdvance(widestDate),
-                              metrics.horizontalAdvance(Text(kStrDate)) + arrow) +
+                              metrics.horizontalAdvance(text(IDS_COLUMN_DATE)) + arrow) +
                      padding;
     const int available =
         m_list->viewport()->width() > 0 ? m_list->viewport()->width() : m_listRect.width() - 4;
-    const int name = std::max(Scaled(60), available - size - date);
+    const int name = std::max(scaled(60), available - size - date);
     m_header->resizeSection(0, name);
     m_header->resizeSection(1, size);
     m_header->resizeSection(2, date);
@@ -307,34 +309,34 @@ void CFileOpenDialog::SetColumnWidths()
 
 // --- Views -----------------------------------------------------------------------------------
 
-void CFileOpenDialog::SwitchView(int view)
+void CFileOpenDialog::switchView(int view)
 {
     if (!m_tree || !m_combo || !m_list)
         return;
     const int previous = m_viewMode;
     m_viewMode = view;
-    ApplyView();
+    applyView();
     // The folders-only view chooses folders without listing them; the list catches up now.
     if (previous == FoldersOnly && view != FoldersOnly)
-        ListFolder();
-    SetColumnWidths();
-    UpdateToolbarStates();
+        listFolder();
+    setColumnWidths();
+    updateToolbarStates();
     update();
 }
 
 void CFileOpenDialog::OnViewSplit()
 {
-    SwitchView(SplitView);
+    switchView(SplitView);
 }
 
 void CFileOpenDialog::OnViewFolders()
 {
-    SwitchView(FoldersOnly);
+    switchView(FoldersOnly);
 }
 
 void CFileOpenDialog::OnViewFiles()
 {
-    SwitchView(FilesOnly);
+    switchView(FilesOnly);
 }
 
 // --- Splitter --------------------------------------------------------------------------------
@@ -351,11 +353,11 @@ void CFileOpenDialog::OnMouseMove(QPoint point)
 {
     if (!m_dragging) {
         const bool onDivider = m_viewMode == SplitView && point.y() >= m_splitterY &&
-                               point.y() <= m_splitterY + Scaled(6);
+                               point.y() <= m_splitterY + scaled(6);
         setCursor(onDivider ? Qt::SplitVCursor : Qt::ArrowCursor);
         return;
     }
-    MoveSplitter(point.y() - m_dragOffset);
+    moveSplitter(point.y() - m_dragOffset);
 }
 
 void CFileOpenDialog::OnLButtonUp(QPoint)
@@ -366,12 +368,12 @@ void CFileOpenDialog::OnLButtonUp(QPoint)
     update();
 }
 
-void CFileOpenDialog::MoveSplitter(int y)
+void CFileOpenDialog::moveSplitter(int y)
 {
     m_splitterY = y;
-    LayoutSplit(ClientArea());
-    ApplyView();
-    SetColumnWidths();
+    layoutSplit(clientArea());
+    applyView();
+    setColumnWidths();
     repaint();
 }
 
@@ -381,7 +383,7 @@ void CFileOpenDialog::PaintContents(QPainter& painter)
         return;
     const int right = rect().right();
     painter.drawLine(0, m_splitterY, right, m_splitterY);
-    painter.drawLine(0, m_splitterY + Scaled(6), right, m_splitterY + Scaled(6));
+    painter.drawLine(0, m_splitterY + scaled(6), right, m_splitterY + scaled(6));
 }
 
 // --- Ending ----------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ public:
     std::vector<std::string> m_selection;
 
     // Opens the tree down to a folder (as far as it exists and is not hidden) and chooses it.
-    void ShowFolder(const std::string& folder);
+    void showFolder(const std::string& folder);
 
     const std::string& folder() const { return m_folder; }
     int sortCode() const { return m_sortCode; }
@@ -56,12 +56,12 @@ public:
     const std::vector<FileRecord>& files() const { return m_files; }
     const FileIcons& icons() const { return m_icons; }
     // A toolbar command's state; false for a command the toolbar does not have.
-    bool IsCommandEnabled(int command) const;
-    bool IsCommandChecked(int command) const;
+    bool isCommandEnabled(int command) const;
+    bool isCommandChecked(int command) const;
     // The image of the header arrows shown in a column: 0 none, 1 up, 2 down.
-    int HeaderArrow(int column) const;
+    int headerArrow(int column) const;
     // The sorted column's background colour, and white for the others.
-    QColor ColumnBackground(int column) const;
+    QColor columnBackground(int column) const;
 
 protected:
     void DeclareMessageMap(MessageMap& map) override;
@@ -71,40 +71,40 @@ protected:
 
 private:
     // Window: FileOpenDialog.cpp.
-    bool CreateToolbar();
+    bool createToolbar();
     void OnSize();
-    QRect ClientArea() const;
-    void LayoutSplit(const QRect& client);
-    void ApplyView();
-    void SetColumnWidths();
-    void UpdateToolbarStates();
+    QRect clientArea() const;
+    void layoutSplit(const QRect& client);
+    void applyView();
+    void setColumnWidths();
+    void updateToolbarStates();
     void OnViewSplit();
     void OnViewFolders();
     void OnViewFiles();
-    void SwitchView(int view);
+    void switchView(int view);
     void OnLButtonDown(QPoint point);
     void OnMouseMove(QPoint point);
     void OnLButtonUp(QPoint point);
-    void MoveSplitter(int y);
+    void moveSplitter(int y);
     void OnOkCommand();
     void OnCancelCommand();
-    int Scaled(int pixels) const;
+    int scaled(int pixels) const;
 
     // Folders and files: FileOpenFiles.cpp.
-    QTreeWidgetItem* InsertFolderItem(QTreeWidgetItem* parent, const std::string& name,
+    QTreeWidgetItem* insertFolderItem(QTreeWidgetItem* parent, const std::string& name,
                                       const QIcon& icon);
     void OnItemExpanded(QTreeWidgetItem* item);
     void OnFolderChosen(QTreeWidgetItem* item);
     void OnFilterChosen();
-    void ListFolder();
-    void SortList();
+    void listFolder();
+    void sortList();
     void OnHeaderClicked(int column);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void OnItemDoubleClicked(QTreeWidgetItem* item);
-    void RefuseCheck(QTreeWidgetItem* item, int textId, const std::string& path);
-    std::string PathOf(const QTreeWidgetItem* item) const;
-    QString DateText(const FileRecord& record);
-    QString Text(int id) const;
+    void refuseCheck(QTreeWidgetItem* item, int textId, const std::string& path);
+    std::string pathOf(const QTreeWidgetItem* item) const;
+    QString dateText(const FileRecord& record);
+    QString text(int id) const;
 
     std::vector<std::string> m_filterPatterns;
     std::vector<std::string> m_filterNames;

@@ -3,11 +3,13 @@
 
 #include "ui/editor/FileOpenDialog.h"
 
+#include "resources/ResourceIds.h"
+#include "resources/StringIds.h"
+
 #include "base/Unicode.h"
 #include "editor/FileFilters.h"
 #include "editor/FileOrder.h"
 #include "ui/editor/FileListItem.h"
-#include "ui/editor/FileOpenIds.h"
 #include "ui/editor/SortArrowHeader.h"
 #include "ui/framework/MessageBox.h"
 #include "ui/framework/WaitCursor.h"
@@ -20,8 +22,6 @@
 #include <unordered_set>
 
 namespace quellor {
-
-using namespace fileopen;
 
 namespace {
 
@@ -40,7 +40,7 @@ QString Shown(const std::string& bytes)
 
 // --- Folder tree -----------------------------------------------------------------------------
 
-QTreeWidgetItem* CFileOpenDialog::InsertFolderItem(QTreeWidgetItem* parent, const std::string& name,
+QTreeWidgetItem* CFileOpenDialog::insertFolderItem(QTreeWidgetItem* parent, const std::string& name,
                                                    const QIcon& icon)
 {
     auto* item = new QTreeWidgetItem();
@@ -57,7 +57,7 @@ QTreeWidgetItem* CFileOpenDialog::InsertFolderItem(QTreeWidgetItem* parent, cons
     return item;
 }
 
-std::string CFileOpenDialog::PathOf(const QTreeWidgetItem* item) const
+std::string CFileOpenDialog::pathOf(const QTreeWidgetItem* item) const
 {
     std::vector<std::string> names;
     for (; item && item->parent(); item = item->parent())
@@ -71,7 +71,7 @@ void CFileOpenDialog::OnItemExpanded(QTreeWidgetItem* item)
     if (!item || item->data(0, kStateRole).toInt() != -1)
         return;
     WaitCursor wait;
-    const std::vector<std::string> names = ListSubfolders(PathOf(item));
+    const std::vector<std::string> names = ListSubfolders(pathOf(item));
     const QIcon icon = m_icons.folder();
     QList<QTreeWidgetItem*> children;
     children.reserve(static_cast<qsizetype>(names.size()));
@@ -91,7 +91,7 @@ void CFileOpenDialog::OnItemExpanded(QTreeWidgetItem* item)
     m_tree->viewport()->update();
 }
 
-void CFileOpenDialog::ShowFolder(const std::string& folder)
+void CFileOpenDialog::showFolder(const std::string& folder)
 {
     if (!m_tree || m_tree->topLevelItemCount() == 0)
         return;
@@ -118,20 +118,20 @@ void CFileOpenDialog::OnFolderChosen(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    m_folder = PathOf(item);
+    m_folder = pathOf(item);
     if (m_viewMode != FoldersOnly)
-        ListFolder();
+        listFolder();
 }
 
 void CFileOpenDialog::OnFilterChosen()
 {
     m_filterIndex = m_combo->currentIndex();
-    ListFolder();
+    listFolder();
 }
 
 // --- File list -------------------------------------------------------------------------------
 
-QString CFileOpenDialog::DateText(const FileRecord& record)
+QString CFileOpenDialog::dateText(const FileRecord& record)
 {
     if (!record.lastWriteKnown)
         return {};
@@ -145,9 +145,9 @@ QString CFileOpenDialog::DateText(const FileRecord& record)
     const std::int64_t key = local.year * 10000LL + local.month * 100 + local.day;
     if (key == m_lastDateKey)
         return m_lastDateText;
-    OleDate date = OleDate::FromFields(local.year, local.month, local.day, local.hour, local.minute,
+    OleDate date = OleDate::fromFields(local.year, local.month, local.day, local.hour, local.minute,
                                        local.second);
-    if (!date.IsValid())
+    if (!date.isValid())
         return {};
     m_dateFormatter.SetDate(date);
     m_lastDateKey = key;
@@ -155,7 +155,7 @@ QString CFileOpenDialog::DateText(const FileRecord& record)
     return m_lastDateText;
 }
 
-void CFileOpenDialog::ListFolder()
+void CFileOpenDialog::listFolder()
 {
     if (!m_list)
         return;
@@ -183,7 +183,7 @@ void CFileOpenDialog::ListFolder()
         item->setIcon(0, m_icons.forFile(record.name));
         item->setText(1, QString::fromStdString(SizeText(record.size)));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(2, DateText(record));
+        item->setText(2, dateText(record));
         item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(m_files.size() - 1));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const bool checked = chosen.count(m_folder + record.name) != 0;
@@ -192,12 +192,12 @@ void CFileOpenDialog::ListFolder()
         items.append(item);
     }
     m_list->addTopLevelItems(items);
-    SortList();
+    sortList();
     m_list->setUpdatesEnabled(true);
     m_filling = false;
 }
 
-void CFileOpenDialog::SortList()
+void CFileOpenDialog::sortList()
 {
     if (m_sortCode == 0 || std::abs(m_sortCode) > 3)
         return;
@@ -205,7 +205,7 @@ void CFileOpenDialog::SortList()
                       m_sortCode > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-int CFileOpenDialog::HeaderArrow(int column) const
+int CFileOpenDialog::headerArrow(int column) const
 {
     if (column + 1 == m_sortCode)
         return 1;
@@ -214,7 +214,7 @@ int CFileOpenDialog::HeaderArrow(int column) const
     return 0;
 }
 
-QColor CFileOpenDialog::ColumnBackground(int column) const
+QColor CFileOpenDialog::columnBackground(int column) const
 {
     return column + 1 == std::abs(m_sortCode) ? QColor(224, 224, 255) : QColor(Qt::white);
 }
@@ -225,8 +225,8 @@ void CFileOpenDialog::OnHeaderClicked(int column)
         return;
     m_sortCode = NextSortCode(m_sortCode, column);
     for (int i = 0; i < 3; ++i)
-        m_header->setImage(i, HeaderArrow(i));
-    SortList();
+        m_header->setImage(i, headerArrow(i));
+    sortList();
     m_list->viewport()->update();
 }
 
@@ -246,27 +246,27 @@ void CFileOpenDialog::OnItemChanged(QTreeWidgetItem* item, int column)
         // The playlist is stored as text: a name that is not valid UTF-8 would be stored
         // damaged, and the sound would never be found again.
         if (!IsValidUtf8(path))
-            return RefuseCheck(item, kStrNameNotText, path);
+            return refuseCheck(item, IDS_NAME_NOT_TEXT, path);
         if (!IsExistingFile(path))
-            return RefuseCheck(item, kStrFileGone, path);
+            return refuseCheck(item, IDS_FILE_GONE, path);
         m_selection.push_back(path);
     } else {
         m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), path),
                           m_selection.end());
     }
     m_hasSelection = !m_selection.empty();
-    UpdateToolbarStates();
+    updateToolbarStates();
 }
 
-void CFileOpenDialog::RefuseCheck(QTreeWidgetItem* item, int textId, const std::string& path)
+void CFileOpenDialog::refuseCheck(QTreeWidgetItem* item, int textId, const std::string& path)
 {
     m_filling = true;
     item->setCheckState(0, Qt::Unchecked);
     static_cast<FileListItem*>(item)->setNoticedChecked(false);
     m_filling = false;
-    QString text = Text(textId);
-    text.replace(QStringLiteral("%s"), Shown(path));
-    MessageBox(*this, text, windowTitle(), MB_OK | MB_ICONWARNING);
+    QString message = text(textId);
+    message.replace(QStringLiteral("%s"), Shown(path));
+    MessageBox(*this, message, windowTitle(), MB_OK | MB_ICONWARNING);
 }
 
 void CFileOpenDialog::OnItemDoubleClicked(QTreeWidgetItem* item)

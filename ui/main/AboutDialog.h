@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
 #include "ui/framework/Dialog.h"
 
 #include <QBrush>
@@ -13,7 +14,7 @@ namespace quellor {
 class CAboutDialog : public CDialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplate = 149;
+    static constexpr int kTemplate = IDD_ABOUT;
 
     explicit CAboutDialog(WindowContext& context, QWidget* parent = nullptr);
 

@@ -1,6 +1,5 @@
 #include "ui/main/MainDialog.h"
 
-#include "core/StartCommand.h"
 #include "platform/instance/WakeUpServer.h"
 
 #include <QLabel>
@@ -33,32 +32,32 @@ void CMainDialog::OnInitDialog()
     IDevice& device = m_app.device();
     device.systemPower().requestFullOn();
     m_app.storage().LoadAlarms(
-        [this](std::unique_ptr<CAlarm> alarm) { m_alarms.Add(std::move(alarm)); });
+        [this](std::unique_ptr<CAlarm> alarm) { m_alarms.add(std::move(alarm)); });
 
     if (!m_socketPath.empty()) {
         m_server = std::make_unique<WakeUpServer>(QString::fromStdString(m_socketPath));
         connect(m_server.get(), &WakeUpServer::bringToFrontRequested, this,
-                &CMainDialog::BringToFront);
-        connect(m_server.get(), &WakeUpServer::wakeUpRequested, this, &CMainDialog::PostAlarmDue);
+                &CMainDialog::bringToFront);
+        connect(m_server.get(), &WakeUpServer::wakeUpRequested, this, &CMainDialog::postAlarmDue);
         connect(m_server.get(), &WakeUpServer::refused, this,
-                [this](const QString& why) { Log(QStringLiteral("refused %1").arg(why)); });
+                [this](const QString& why) { appendLog(QStringLiteral("refused %1").arg(why)); });
         if (!m_server->listen())
-            Log(QStringLiteral("later starts cannot reach this window: %1")
-                    .arg(m_server->errorString()));
+            appendLog(QStringLiteral("later starts cannot reach this window: %1")
+                          .arg(m_server->errorString()));
     }
 
     const std::string problem = device.notifications().problem();
     if (!problem.empty())
-        Log(QString::fromStdString(problem));
-    RefreshSummary();
-    Log(QStringLiteral("ready"));
+        appendLog(QString::fromStdString(problem));
+    refreshSummary();
+    appendLog(QStringLiteral("ready"));
 
-    const StartCommand command = ClassifyCommandLine(m_app.commandLine());
+    const StartCommand& command = m_app.startCommand();
     if (command.kind == StartCommand::Kind::Alarm)
-        PostAlarmDue(command.keyNumber);
+        postAlarmDue(command.keyNumber);
 }
 
-void CMainDialog::PostAlarmDue(int parameter)
+void CMainDialog::postAlarmDue(int parameter)
 {
     QMetaObject::invokeMethod(this, "OnAlarmDue", Qt::QueuedConnection, Q_ARG(int, parameter));
 }
@@ -66,60 +65,60 @@ void CMainDialog::PostAlarmDue(int parameter)
 void CMainDialog::OnAlarmDue(int parameter)
 {
     if (parameter == -1) {
-        m_app.RescheduleAll();
-        Log(QStringLiteral("wake-up: reschedule"));
+        m_app.rescheduleAll();
+        appendLog(QStringLiteral("wake-up: reschedule"));
         return;
     }
     const std::string key = std::to_string(parameter);
-    CAlarm* alarm = m_alarms.FindByKeyName(key);
+    CAlarm* alarm = m_alarms.findByKeyName(key);
     if (!alarm) {
-        Log(QStringLiteral("wake-up: no alarm %1").arg(QString::fromStdString(key)));
+        appendLog(QStringLiteral("wake-up: no alarm %1").arg(QString::fromStdString(key)));
         return;
     }
-    Log(QStringLiteral("wake-up: ring %1 \"%2\"")
-            .arg(QString::fromStdString(key), QString::fromStdString(alarm->GetTitle())));
-    BringToFront();
+    appendLog(QStringLiteral("wake-up: ring %1 \"%2\"")
+                  .arg(QString::fromStdString(key), QString::fromStdString(alarm->GetTitle())));
+    bringToFront();
     // The alarm has rung: a one-shot alarm ends deactivated, a repeating one is set for its
     // next day.
     DeactivateAlarm(*alarm);
     if (alarm->GetWeekDays() != 0)
         ActivateAlarm(*alarm);
-    RefreshSummary();
+    refreshSummary();
 }
 
 void CMainDialog::ActivateAlarm(CAlarm& alarm)
 {
     alarm.SetActivated(1);
     m_app.storage().SaveAlarm(alarm);
-    m_app.RescheduleAll();
+    m_app.rescheduleAll();
 }
 
 void CMainDialog::DeactivateAlarm(CAlarm& alarm)
 {
     alarm.SetActivated(0);
     m_app.storage().SaveAlarm(alarm);
-    m_app.RescheduleAll();
+    m_app.rescheduleAll();
 }
 
-void CMainDialog::BringToFront()
+void CMainDialog::bringToFront()
 {
     showNormal();
     raise();
     activateWindow();
 }
 
-void CMainDialog::Log(const QString& line)
+void CMainDialog::appendLog(const QString& line)
 {
     m_log->appendPlainText(line);
     std::cerr << "quellor: " << line.toStdString() << std::endl;
 }
 
-void CMainDialog::RefreshSummary()
+void CMainDialog::refreshSummary()
 {
     std::size_t active = 0;
-    for (std::size_t i = 0; i < m_alarms.GetCount(); ++i)
-        active += m_alarms.GetAt(i)->IsActivated() ? 1 : 0;
-    const std::size_t count = m_alarms.GetCount();
+    for (std::size_t i = 0; i < m_alarms.count(); ++i)
+        active += m_alarms.at(i)->IsActivated() ? 1 : 0;
+    const std::size_t count = m_alarms.count();
     m_summary->setText((count == 1 ? QStringLiteral("%1 alarm, %2 active.")
                                    : QStringLiteral("%1 alarms, %2 active."))
                            .arg(count)

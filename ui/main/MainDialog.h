@@ -26,7 +26,7 @@ public:
 
     // The wake-up message: -1 reschedules, any other value rings the alarm with that key
     // number. Always posted, never called directly from outside.
-    void PostAlarmDue(int parameter);
+    void postAlarmDue(int parameter);
     Q_INVOKABLE void OnAlarmDue(int parameter);
 
     const CAlarmList& alarms() const { return m_alarms; }
@@ -35,9 +35,9 @@ private:
     void OnInitDialog();
     void ActivateAlarm(CAlarm& alarm);
     void DeactivateAlarm(CAlarm& alarm);
-    void BringToFront();
-    void Log(const QString& line);
-    void RefreshSummary();
+    void bringToFront();
+    void appendLog(const QString& line);
+    void refreshSummary();
 
     CQuellorApp& m_app;
     std::string m_socketPath;

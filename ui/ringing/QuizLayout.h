@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
 #include "ui/framework/ScreenShape.h"
 
 #include <QSize>
@@ -10,7 +11,8 @@ class CDialog;
 
 // The quiz window's templates: portrait, landscape and square; it is created from the landscape
 // one.
-inline constexpr ShapeTemplates kQuizTemplates{185, 186, 210, 186};
+inline constexpr ShapeTemplates kQuizTemplates{IDD_QUIZ_PORTRAIT, IDD_QUIZ_LANDSCAPE,
+                                               IDD_QUIZ_SQUARE, IDD_QUIZ_LANDSCAPE};
 
 // The quiz window's size: 188 x 265 pixels on a portrait screen, 276 x 156 on a landscape one,
 // 225 x 195 on a square one, grown with the dialog scale (376 x 530 on 480 x 640).
