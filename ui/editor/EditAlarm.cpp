@@ -147,6 +147,21 @@ void CEditAlarm::OnSize()
         m_snoozeUpDown->SetBuddy(m_snooze.get());
     selectionUpdate();
     setLabels();
+    fitTimeControl();
+}
+
+void CEditAlarm::fitTimeControl()
+{
+    // Where the template leaves the time control too narrow for the locale's longest time
+    // (10:58:58 PM), its arrows give way to the time: it is still set by typing, the arrow keys
+    // and the wheel.
+    m_time->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    const QTime shown = m_time->time();
+    m_time->setTime(QTime(22, 58, 58));
+    const bool fits = m_time->width() >= m_time->sizeHint().width();
+    m_time->setTime(shown);
+    if (!fits)
+        m_time->setButtonSymbols(QAbstractSpinBox::NoButtons);
 }
 
 void CEditAlarm::setLabels()
@@ -187,6 +202,7 @@ void CEditAlarm::setTimeFormat()
     m_time->setDisplayFormat(m_remainingMode
                                  ? QString::fromLatin1(kRemainingFormat)
                                  : QtTimeDisplayFormat(context().device().locale().timeFormat()));
+    fitTimeControl();
 }
 
 CEditAlarm::TimeValue CEditAlarm::timeValue() const

@@ -86,6 +86,7 @@ private:
     void setTimeValue(const TimeValue& value);
     void setTimePoint(TimePoint time);
     void setTimeFormat();
+    void fitTimeControl();
 
     CAlarm& m_alarm;
     const CAlarmList& m_alarms;

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPainter>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -111,6 +112,11 @@ bool CFileOpenDialog::OnInitDialog()
     m_filterIndex = 0;
 
     setMouseTracking(true); // for the splitter's cursor
+    // The divider starts 100 pixels down, or higher where the screen is low, so that the list
+    // below it has room for a few files.
+    const int top = m_titleStrip.m_height + 1;
+    const int below = clientArea().bottom() + 1 - scaled(6) - m_combo->sizeHint().height();
+    m_splitterY = std::min(scaled(100), top + (below - top) * 2 / 5);
     OnSize();
 
     QTreeWidgetItem* root = insertFolderItem(nullptr, std::string(), m_icons.root());
@@ -119,7 +125,9 @@ bool CFileOpenDialog::OnInitDialog()
 
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({text(IDS_COLUMN_NAME), text(IDS_COLUMN_SIZE), text(IDS_COLUMN_DATE)});
+    m_list->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     m_list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->headerItem()->setTextAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
     m_header->setStretchLastSection(false);
     setColumnWidths();
 
@@ -286,23 +294,22 @@ void CFileOpenDialog::setColumnWidths()
 {
     if (!m_list || !m_header || m_list->columnCount() < 3)
         return;
-    // The size and the date get what their longest texts need; the name gets the rest.
+    // The size and the date get what their longest texts need, with room for the sort arrow
+    // beside their titles; the name gets the rest of the list's width.
     const QFontMetrics metrics(m_list->font());
     const int padding = scaled(12);
+    const int arrow = scaled(18);
     CDateFormatter sample(context().device().locale());
     sample.SetDate(OleDate::fromFields(2026, 12, 28, 23, 59, 59));
     const QString widestDate = QString::fromStdString(sample.Format(m_dateFormat));
-    const int arrow = scaled(18);
     const int size = std::max(metrics.horizontalAdvance(QStringLiteral("1023K")),
                               metrics.horizontalAdvance(text(IDS_COLUMN_SIZE)) + arrow) +
                      padding;
     const int date = std::max(metrics.horizontalAdvance(widestDate),
                               metrics.horizontalAdvance(text(IDS_COLUMN_DATE)) + arrow) +
                      padding;
-    const int available =
-        m_list->viewport()->width() > 0 ? m_list->viewport()->width() : m_listRect.width() - 4;
-    const int name = std::max(scaled(60), available - size - date);
-    m_header->resizeSection(0, name);
+    m_header->setMinimumSectionSize(scaled(20));
+    m_header->setSectionResizeMode(0, QHeaderView::Stretch);
     m_header->resizeSection(1, size);
     m_header->resizeSection(2, date);
 }
