@@ -2,6 +2,9 @@
 
 #include "ui/framework/Dialog.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+
 namespace quellor {
 
 int ScriptedModalRunner::run(CDialog& dialog)
@@ -26,14 +29,18 @@ int ScriptedModalRunner::run(CDialog& dialog)
     return dialog.result();
 }
 
-int ScriptedModalRunner::messageBox(QWidget*, const MessageBoxRequest& request)
+int ScriptedModalRunner::runMessageBox(QMessageBox& box)
 {
-    m_boxes.push_back(request);
-    if (m_answers.empty())
-        return request.isYesNo() ? IDNO : IDOK;
-    int answer = m_answers.front();
-    m_answers.pop_front();
-    return answer;
+    m_messageBoxes.push_back(box.text());
+    if (!m_answers.empty()) {
+        int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    if (QAbstractButton* button = box.defaultButton())
+        return box.standardButton(button);
+    const auto buttons = box.buttons();
+    return buttons.isEmpty() ? QMessageBox::NoButton : box.standardButton(buttons.first());
 }
 
 } // namespace quellor

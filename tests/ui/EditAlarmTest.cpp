@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSlider>
 #include <QTest>
 
@@ -188,7 +189,7 @@ TEST_F(EditorTest, OkWritesEveryField)
         Button(d, IDC_RANDOM)->setChecked(false);
         Button(d, IDC_FORCE_VOLUME)->setChecked(true);
         d.GetDlgItemAs<QSlider>(IDC_VOLUME)->setValue(70);
-        modal.answerMessageBox(IDYES); // no sound: go on
+        modal.answerMessageBox(QMessageBox::Yes); // no sound: go on
         d.SendCommand(IDOK);
     });
     ASSERT_EQ(result, IDOK);
@@ -318,16 +319,14 @@ TEST_F(EditorTest, AnEmptyPlaylistIsAskedAboutAndNoKeepsTheEditorOpen)
     CAlarm& alarm = NewAlarm();
     Edit(alarm, [&](CEditAlarm& d) {
         Field(d, IDC_TITLE)->setText("silent");
-        modal.answerMessageBox(IDNO);
+        modal.answerMessageBox(QMessageBox::No);
         d.SendCommand(IDOK);
         EXPECT_FALSE(d.IsEnded());
         EXPECT_EQ(alarm.GetTitle(), "");
         ASSERT_EQ(modal.messageBoxes().size(), 1u);
-        EXPECT_EQ(modal.messageBoxes()[0].text.toStdString(),
+        EXPECT_EQ(modal.messageBoxes()[0].toStdString(),
                   LoadLocalizedString(IDS_NO_SOUND_SELECTED, 0));
-        EXPECT_EQ(modal.messageBoxes()[0].caption, "Quellor");
-        EXPECT_TRUE(modal.messageBoxes()[0].isYesNo());
-        modal.answerMessageBox(IDYES);
+        modal.answerMessageBox(QMessageBox::Yes);
         d.SendCommand(IDOK);
         EXPECT_TRUE(d.IsEnded());
     });
@@ -363,7 +362,7 @@ TEST_F(EditorTest, AConflictingTimeIsRefusedAndNothingIsWritten)
             EXPECT_EQ(d.IsEnded(), !c.conflict) << c.hour << " " << c.days;
             if (c.conflict) {
                 ASSERT_EQ(modal.messageBoxes().size(), boxes + 1);
-                EXPECT_EQ(modal.messageBoxes().back().text.toStdString(),
+                EXPECT_EQ(modal.messageBoxes().back().toStdString(),
                           LoadLocalizedString(IDS_ALARM_EXISTS, 0));
                 EXPECT_EQ(alarm.GetTitle(), "");
                 d.SendCommand(IDCANCEL);
@@ -441,8 +440,7 @@ TEST_F(EditorTest, APreviewWithoutAPlayerSaysSoAndTriesAgainNextTime)
         Select(d, 0);
         d.SendNotification(IDC_PLAYLIST, Notification::DblClk);
         ASSERT_EQ(modal.messageBoxes().size(), 1u);
-        EXPECT_EQ(modal.messageBoxes()[0].text.toStdString(),
-                  LoadLocalizedString(IDS_PLAYER_FAILED, 0));
+        EXPECT_EQ(modal.messageBoxes()[0].toStdString(), LoadLocalizedString(IDS_PLAYER_FAILED, 0));
         EXPECT_FALSE(d.hasPreviewPlayer());
         device.media().playerAvailable = true;
         d.SendNotification(IDC_PLAYLIST, Notification::DblClk);

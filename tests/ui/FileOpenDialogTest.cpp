@@ -297,13 +297,13 @@ TEST_F(FileOpenTest, FilesThatCannotBeStoredOrAreGoneAreRefused)
         bad->setCheckState(0, Qt::Checked);
         EXPECT_EQ(bad->checkState(0), Qt::Unchecked);
         ASSERT_EQ(modal.messageBoxes().size(), 1u);
-        EXPECT_TRUE(modal.messageBoxes()[0].text.contains("not valid text"));
+        EXPECT_TRUE(modal.messageBoxes()[0].contains("not valid text"));
 
         std::filesystem::remove(sounds.file("Music/going.mp3"));
         SetChecked(d, "going.mp3", true);
         EXPECT_EQ(FileRow(d, "going.mp3")->checkState(0), Qt::Unchecked);
         ASSERT_EQ(modal.messageBoxes().size(), 2u);
-        EXPECT_TRUE(modal.messageBoxes()[1].text.contains("no longer there"));
+        EXPECT_TRUE(modal.messageBoxes()[1].contains("no longer there"));
         EXPECT_FALSE(d.isCommandEnabled(ID_PICKER_OK));
         d.SendCommand(ID_PICKER_OK);
     });

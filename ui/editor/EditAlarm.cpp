@@ -190,9 +190,9 @@ QString CEditAlarm::text(int id) const
     return QString::fromStdString(LoadLocalizedString(id, context().languageOffset()));
 }
 
-int CEditAlarm::ask(int textId, unsigned type)
+int CEditAlarm::ask(int textId, MessageBoxType type)
 {
-    return MessageBox(*this, text(textId), windowTitle(), type);
+    return ShowMessageBox(context(), this, text(textId), windowTitle(), type);
 }
 
 // --- Time ------------------------------------------------------------------------------------
@@ -367,7 +367,7 @@ void CEditAlarm::OnPreview()
     if (!m_previewPlayer) {
         m_previewPlayer = context().device().createMediaPlayer();
         if (!m_previewPlayer) {
-            ask(IDS_PLAYER_FAILED, MB_OK | MB_ICONWARNING);
+            ask(IDS_PLAYER_FAILED, MessageBoxType::Warning);
             return;
         }
     }
@@ -440,7 +440,7 @@ void CEditAlarm::OnOK()
 {
     if (!m_playlist)
         return OnCancel();
-    if (m_playlist->count() == 0 && ask(IDS_NO_SOUND_SELECTED, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (m_playlist->count() == 0 && ask(IDS_NO_SOUND_SELECTED, MessageBoxType::YesNo) != IDYES)
         return;
 
     const TimeValue shown = timeValue();
@@ -459,7 +459,7 @@ void CEditAlarm::OnOK()
         conflict = m_alarms.hasConflict(shown.secondsOfDay(), weekDays, &m_alarm);
     }
     if (conflict) {
-        ask(IDS_ALARM_EXISTS, MB_OK | MB_ICONWARNING);
+        ask(IDS_ALARM_EXISTS, MessageBoxType::Warning);
         return;
     }
 

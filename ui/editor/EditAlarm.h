@@ -3,6 +3,7 @@
 #include "core/AlarmList.h"
 #include "resources/ResourceIds.h"
 #include "ui/framework/Dialog.h"
+#include "ui/framework/MessageBox.h"
 #include "ui/theme/ThemedControls.h"
 
 #include <QBrush>
@@ -70,7 +71,7 @@ private:
     void appendEntry(std::size_t copyIndex);
     QString displayForm(const std::string& path) const;
     QString text(int id) const;
-    int ask(int textId, unsigned type);
+    int ask(int textId, MessageBoxType type);
     void closing();
     void saveDeviceVolume();
     void setDeviceVolumeFromSlider();

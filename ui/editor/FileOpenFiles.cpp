@@ -266,7 +266,7 @@ void CFileOpenDialog::refuseCheck(QTreeWidgetItem* item, int textId, const std::
     m_filling = false;
     QString message = text(textId);
     message.replace(QStringLiteral("%s"), Shown(path));
-    MessageBox(*this, message, windowTitle(), MB_OK | MB_ICONWARNING);
+    ShowMessageBox(context(), this, message, windowTitle(), MessageBoxType::Warning);
 }
 
 void CFileOpenDialog::OnItemDoubleClicked(QTreeWidgetItem* item)

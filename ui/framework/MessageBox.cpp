@@ -1,46 +1,57 @@
 #include "ui/framework/MessageBox.h"
 
-#include "ui/framework/Dialog.h"
 #include "ui/framework/ModalRunner.h"
+#include "ui/framework/WindowContext.h"
+#include "ui/framework/WindowMessages.h"
 
 #include <QMessageBox>
 
 namespace quellor {
 
-int MessageBox(CDialog& owner, const QString& text, const QString& caption, unsigned type)
+int ShowMessageBox(WindowContext& context, QWidget* parent, const QString& text,
+                   const QString& caption, MessageBoxType type)
 {
-    return owner.context().modal().messageBox(&owner, {text, caption, type});
-}
-
-int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request)
-{
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (request.type & 0xF0) {
-    case MB_ICONERROR:
-        icon = QMessageBox::Critical;
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    QMessageBox::StandardButton fallback = QMessageBox::Ok;
+    switch (type) {
+    case MessageBoxType::Ok:
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
         break;
-    case MB_ICONQUESTION:
-        icon = QMessageBox::Question;
+    case MessageBoxType::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Ok);
         break;
-    case MB_ICONWARNING:
-        icon = QMessageBox::Warning;
-        break;
-    case MB_ICONINFORMATION:
-        icon = QMessageBox::Information;
-        break;
-    default:
-        break;
-    }
-    QMessageBox box(icon, request.caption, request.text, QMessageBox::NoButton, owner);
-    if (request.isYesNo()) {
+    case MessageBoxType::YesNo:
+        box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+        fallback = QMessageBox::No;
+        break;
+    case MessageBoxType::OkCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+        fallback = QMessageBox::Cancel;
+        break;
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return IDOK;
+    switch (context.modal().runMessageBox(box)) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        break;
+    }
+    return fallback == QMessageBox::Ok ? IDOK : fallback == QMessageBox::No ? IDNO : IDCANCEL;
 }
 
 } // namespace quellor

@@ -1,7 +1,8 @@
 #include "ui/framework/ModalRunner.h"
 
 #include "ui/framework/Dialog.h"
-#include "ui/framework/MessageBox.h"
+
+#include <QMessageBox>
 
 namespace quellor {
 
@@ -10,9 +11,10 @@ int ExecModalRunner::run(CDialog& dialog)
     return dialog.exec();
 }
 
-int ExecModalRunner::messageBox(QWidget* owner, const MessageBoxRequest& request)
+int ExecModalRunner::runMessageBox(QMessageBox& box)
 {
-    return ShowMessageBox(owner, request);
+    box.exec();
+    return box.standardButton(box.clickedButton());
 }
 
 } // namespace quellor

@@ -8,6 +8,9 @@ namespace quellor {
 // Commands of the OK and cancel buttons (and of the Enter and Escape keys).
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
+// Answers of a message box's question.
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
 // What a control tells its dialog. A button's click is the plain command of its id.
 enum class Notification {
