@@ -259,6 +259,21 @@ std::function<void(CDialog&, int)> FillPicker(int viewCommand)
         if (files && files->topLevelItemCount() > 0)
             files->setCurrentItem(files->topLevelItem(0));
         d.SendCommand(viewCommand);
+        // The temporary folder that holds the sample has whatever else this machine keeps there;
+        // the picture shows the sample alone in it.
+        if (auto* tree = d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE)) {
+            QTreeWidgetItem* sample = tree->currentItem();
+            while (sample && sample->parent() &&
+                   sample->text(0) != QLatin1String("quellor-pictures"))
+                sample = sample->parent();
+            if (QTreeWidgetItem* temporary = sample ? sample->parent() : nullptr) {
+                for (int i = temporary->childCount() - 1; i >= 0; --i) {
+                    if (temporary->child(i) != sample)
+                        delete temporary->takeChild(i);
+                }
+            }
+            tree->scrollToItem(tree->currentItem(), QAbstractItemView::PositionAtCenter);
+        }
     };
 }
 
