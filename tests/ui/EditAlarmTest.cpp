@@ -471,13 +471,14 @@ TEST_F(EditorTest, TheSelectedEntryStaysInViewWhenARotationMakesTheListSmaller)
     });
 }
 
-TEST_F(EditorTest, FiveHundredEntriesOpenAndComeBackInOrder)
+TEST_F(EditorTest, FiveHundredEntriesAndALongPathOpenAndComeBackInOrder)
 {
     CAlarm& alarm = NewAlarm();
     StringList many;
     for (int i = 0; i < 500; ++i)
         many.push_back("/sounds/" + std::string(static_cast<std::size_t>(i % 7) * 40, 'x') +
                        std::to_string(i) + ".mp3");
+    many[250] = "/" + std::string(4000, 'y') + ".mp3"; // a path far longer than any folder allows
     alarm.SetPlaylist(many);
     Edit(alarm, [&](CEditAlarm& d) {
         EXPECT_EQ(Playlist(d)->count(), 500);

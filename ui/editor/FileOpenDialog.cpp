@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace quellor {
 
@@ -41,7 +42,14 @@ CFileOpenDialog::CFileOpenDialog(WindowContext& context, QWidget* parent)
     m_splitterY = scaled(100);
 }
 
-CFileOpenDialog::~CFileOpenDialog() = default;
+CFileOpenDialog::~CFileOpenDialog()
+{
+    // The controls outlive this part of the window by a moment: nothing they say on their way
+    // out may reach the handlers.
+    for (QObject* control : std::initializer_list<QObject*>{m_tree.get(), m_list.get(), m_header})
+        if (control)
+            QObject::disconnect(control, nullptr, this, nullptr);
+}
 
 QString CFileOpenDialog::text(int id) const
 {
