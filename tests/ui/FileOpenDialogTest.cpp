@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -335,6 +336,22 @@ TEST_F(FileOpenTest, AFolderThatCannotBeReadListsNothing)
         EXPECT_EQ(TreeItem(d, sounds.folder("Other"))->childCount(), 0);
         d.SendCommand(ID_PICKER_CANCEL);
     });
+}
+
+TEST_F(FileOpenTest, WithoutItsToolbarThePickerShowsEmptyControlsAndCanBeClosed)
+{
+    ResourceOverlay resources;
+    resources.hide(ResourceType::Toolbar, IDR_PICKER_TOOLBAR);
+    WindowContext broken(app, timers, modal, resources);
+    CFileOpenDialog picker(broken);
+    picker.m_filter = std::string(kSoundFileFilters);
+    modal.expect([&](CDialog& d) {
+        EXPECT_EQ(Tree(d)->topLevelItemCount(), 0);
+        EXPECT_EQ(Files(d)->topLevelItemCount(), 0);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(picker.DoModal(), IDCANCEL);
+    EXPECT_TRUE(picker.m_selection.empty());
 }
 
 } // namespace

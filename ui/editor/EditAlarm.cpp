@@ -124,6 +124,7 @@ bool CEditAlarm::OnInitDialog()
 
     m_alarm.ResetPlayPosition();
     m_alarm.GetPlaylist(m_playlistCopy);
+    readFullPathSetting();
     m_playlist->setUpdatesEnabled(false);
     for (std::size_t i = 0; i < m_playlistCopy.size(); ++i)
         appendEntry(i);
@@ -282,8 +283,12 @@ void CEditAlarm::OnSnoozeKillFocus()
 
 QString CEditAlarm::displayForm(const std::string& path) const
 {
-    bool fullPath = context().app().storage().ReadSetting(kSettingFullPath, 0) != 0;
-    return QString::fromStdString(PlaylistDisplayForm(path, fullPath));
+    return QString::fromStdString(PlaylistDisplayForm(path, m_fullPath));
+}
+
+void CEditAlarm::readFullPathSetting()
+{
+    m_fullPath = context().app().storage().ReadSetting(kSettingFullPath, 0) != 0;
 }
 
 void CEditAlarm::appendEntry(std::size_t copyIndex)
@@ -315,6 +320,7 @@ void CEditAlarm::OnAdd()
     CFileOpenDialog picker(context(), this);
     picker.m_filter = std::string(kSoundFileFilters);
     if (picker.DoModal() == IDOK) {
+        readFullPathSetting();
         for (const std::string& path : picker.m_selection) {
             m_playlistCopy.push_back(path);
             appendEntry(m_playlistCopy.size() - 1);

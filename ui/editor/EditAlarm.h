@@ -70,6 +70,8 @@ private:
     void moveSelected(int step);
     void appendEntry(std::size_t copyIndex);
     QString displayForm(const std::string& path) const;
+    // The setting "fullPath", read when the editor opens and after every add.
+    void readFullPathSetting();
     QString text(int id) const;
     int ask(int textId, MessageBoxType type);
     void closing();
@@ -93,6 +95,7 @@ private:
     const CAlarmList& m_alarms;
     StringList m_playlistCopy;
     int m_remainingMode = 0;
+    bool m_fullPath = false;
     std::optional<std::uint32_t> m_savedDeviceVolume;
     std::unique_ptr<IMediaPlayer> m_previewPlayer;
     std::shared_ptr<IMedia> m_previewMedia;
