@@ -2,15 +2,12 @@
 
 #include "app/StatusReport.h"
 #include "core/RegFile.h"
+#include "platform/common/WholeFile.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <utility>
 #include <variant>
@@ -20,7 +17,7 @@ namespace quellor {
 namespace {
 
 // An import file larger than this is not a registry export of this program.
-constexpr std::streamoff kMaxImportBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxImportBytes = 16 * 1024 * 1024;
 
 const char* const kUsage =
     "Usage: quellor [OPTION]\n"
@@ -31,8 +28,10 @@ const char* const kUsage =
     "  --status                 list the stored alarms with their next occurrences\n"
     "  --status --json          the same as JSON\n"
     "  --export-registry FILE   write Quellor's settings and alarms to FILE as a registry\n"
-    "                           export (\"Windows Registry Editor Version 5.00\", UTF-16)\n"
-    "  --import-registry FILE   read settings and alarms from such a file; all or nothing\n"
+    "                           export (\"Windows Registry Editor Version 5.00\", UTF-16);\n"
+    "                           - is standard output\n"
+    "  --import-registry FILE   read settings and alarms from such a file, or from standard\n"
+    "                           input for -; all or nothing\n"
     "  --help                   show this help\n"
     "  --version                show the version\n";
 
@@ -42,22 +41,31 @@ int UsageError(std::ostream& err, const std::string& message)
     return kExitUsage;
 }
 
+// A message of the settings store for the user, such as that it was set up anew or is read-only.
+void SayStoreProblem(IRegistry& registry, std::ostream& err)
+{
+    const std::string problem = registry.problem();
+    if (!problem.empty())
+        err << "quellor: " << problem << '\n';
+}
+
 int Export(IDevice& device, const std::string& file, std::ostream& out, std::ostream& err)
 {
-    const std::string bytes = ExportRegistryFile(device.registry());
-    if (file == "-") {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return out ? kExitOk : kExitFailure;
-    }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    if (!f) {
-        err << "quellor: cannot write " << file << ": " << std::strerror(errno) << '\n';
+    SayStoreProblem(device.registry(), err);
+    const std::variant<std::string, RegFileError> exported = ExportRegistryFile(device.registry());
+    if (const auto* error = std::get_if<RegFileError>(&exported)) {
+        err << "quellor: " << error->message << "; nothing was exported\n";
         return kExitFailure;
     }
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f) {
-        err << "quellor: writing " << file << " failed: " << std::strerror(errno) << '\n';
+    const std::string& bytes = std::get<std::string>(exported);
+    if (file == "-") {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        return out ? kExitOk : kExitFailure;
+    }
+    std::string why;
+    if (!WriteWholeFile(file, bytes, why)) {
+        err << "quellor: cannot write " << file << ": " << why << '\n';
         return kExitFailure;
     }
     return kExitOk;
@@ -65,30 +73,20 @@ int Export(IDevice& device, const std::string& file, std::ostream& out, std::ost
 
 int Import(IDevice& device, const std::string& file, std::ostream& out, std::ostream& err)
 {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
-        err << "quellor: cannot read " << file << ": " << std::strerror(errno) << '\n';
+    const std::string name = file == "-" ? std::string("standard input") : file;
+    const WholeFileRead read = ReadWholeFile(file, kMaxImportBytes);
+    if (read.status == WholeFileRead::Status::TooLarge) {
+        err << "quellor: " << name << " is too large to be a registry export of Quellor ("
+            << read.error << "); nothing was imported\n";
         return kExitFailure;
     }
-    f.seekg(0, std::ios::end);
-    std::streamoff size = f.tellg();
-    f.seekg(0, std::ios::beg);
-    if (size < 0) {
-        err << "quellor: cannot read " << file << ": it is not a regular file\n";
+    if (read.status != WholeFileRead::Status::Read) {
+        err << "quellor: cannot read " << name << ": " << read.error << '\n';
         return kExitFailure;
     }
-    if (size > kMaxImportBytes) {
-        err << "quellor: " << file << " is too large to be a registry export of Quellor (" << size
-            << " bytes); nothing was imported\n";
-        return kExitFailure;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) {
-        err << "quellor: cannot read " << file << ": " << std::strerror(errno) << '\n';
-        return kExitFailure;
-    }
-    if (auto error = ImportRegistryFile(device.registry(), bytes)) {
-        err << "quellor: " << file;
+    SayStoreProblem(device.registry(), err);
+    if (auto error = ImportRegistryFile(device.registry(), read.bytes)) {
+        err << "quellor: " << name;
         if (error->line > 0)
             err << ':' << error->line;
         err << ": " << error->message << '\n';
@@ -96,7 +94,7 @@ int Import(IDevice& device, const std::string& file, std::ostream& out, std::ost
             err << "Nothing was imported.\n";
         return kExitFailure;
     }
-    out << "Imported " << file << ".\n";
+    out << "Imported " << name << ".\n";
     return kExitOk;
 }
 
@@ -199,6 +197,11 @@ int RunCommandLine(const std::vector<std::string>& args,
     }
 
     std::unique_ptr<IDevice> device = makeDevice();
+    // A clock that gives no time (a simulated one set to nonsense) is not guessed at.
+    if (const std::string problem = device->clock().problem(); !problem.empty()) {
+        err << "quellor: " << problem << '\n';
+        return kExitFailure;
+    }
     switch (request.command) {
     case Request::Command::Export:
         return Export(*device, request.file, out, err);

@@ -90,6 +90,11 @@ int QuellorMain(int argc, char** argv)
     const StartCommand command = ClassifyCommandLine(commandLine);
 
     std::unique_ptr<IDevice> device = CreateDevice();
+    // A clock that gives no time (a simulated one set to nonsense) is not guessed at.
+    if (const std::string problem = device->clock().problem(); !problem.empty()) {
+        std::cerr << "quellor: " << problem << '\n';
+        return 1;
+    }
     const std::string runtime = device->runtimeFolder();
     std::unique_ptr<SingleInstance> instance;
     if (runtime.empty()) {
@@ -105,8 +110,9 @@ int QuellorMain(int argc, char** argv)
                 device->systemPower().requestFullOn();
                 result = ForwardToRunningInstance(*instance, FormatWakeUp(RequestFor(command)));
             }
+            // Handed over is done: the scheduler that ran this start must not count it failed.
             if (result == ForwardResult::Sent)
-                return -1;
+                return 0;
             if (result == ForwardResult::GaveUp)
                 qCWarning(lcEntry, "the running instance does not answer; starting anyway");
         }

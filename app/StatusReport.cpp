@@ -132,6 +132,10 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
     IRegistry& registry = device.registry();
     if (!registry.problem().empty())
         err << "quellor: " << registry.problem() << '\n';
+    // A store that cannot be read gives no report at all: an empty list on standard output
+    // would read as "no alarms" to a script that does not look at the exit code.
+    if (!registry.problem().empty() && !registry.keyExists(RegistryHive::CurrentUser, ""))
+        return false;
 
     CStorage storage(registry, device.clock());
     std::vector<AlarmRow> rows;
@@ -184,9 +188,11 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
         else
             out << rows.size() << (rows.size() == 1 ? " alarm:\n" : " alarms:\n");
         for (const AlarmRow& r : rows) {
+            // The year may have five digits at the end of the clock's range.
+            const std::size_t t = r.next.find('T');
             out << "  " << r.time << "  " << DaysText(r.weekDays) << "  "
-                << (r.activated ? "on " : "off") << "  next " << r.next.substr(0, 10) << ' '
-                << r.next.substr(11) << " (in " << FormatRemainingTime(r.remaining) << ")";
+                << (r.activated ? "on " : "off") << "  next " << r.next.substr(0, t) << ' '
+                << r.next.substr(t + 1) << " (in " << FormatRemainingTime(r.remaining) << ")";
             if (!r.title.empty())
                 out << "  \"" << r.title << '"';
             out << "  [key " << r.key << "]\n";
@@ -202,7 +208,7 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
             out << "  Ignored key \"" << key
                 << "\": its name is not the name of an alarm, so it is left as it is.\n";
     }
-    return registry.problem().empty() || registry.keyExists(RegistryHive::CurrentUser, "");
+    return true;
 }
 
 } // namespace quellor

@@ -1,6 +1,8 @@
 // Storage benchmarks: loading 1,000 alarms, saving one alarm against one bare durable SQLite
-// transaction that writes the same values, and the whole `quellor --status --json` process.
+// transaction that writes the same values, exporting the deepest store there can be, and the
+// whole `quellor --status --json` process.
 
+#include "core/RegFile.h"
 #include "core/Storage.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/sim/SimDevice.h"
@@ -153,6 +155,30 @@ void BM_BareDurableTransaction(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_BareDurableTransaction)->Unit(benchmark::kMicrosecond);
+
+// An export of the deepest store there can be: one chain of keys 512 levels deep below the hive,
+// with names of one character or of the longest, 255. Every key line carries the key's whole
+// path, so the file grows with the depth times the path's length; the counter gives its size.
+void BM_ExportDeepestChain(benchmark::State& state)
+{
+    const std::string name(static_cast<std::size_t>(state.range(0)), 'k');
+    SqliteRegistry registry(":memory:");
+    std::string path(kRootKey);
+    for (std::size_t depth = 4; depth <= kMaxKeyDepth; ++depth)
+        path += "\\" + name;
+    if (!registry.createKey(RegistryHive::CurrentUser, path))
+        state.SkipWithError("the chain could not be made");
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto exported = ExportRegistryFile(registry);
+        if (const auto* file = std::get_if<std::string>(&exported))
+            bytes = file->size();
+        else
+            state.SkipWithError("the export failed");
+    }
+    state.counters["file MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_ExportDeepestChain)->Arg(1)->Arg(255)->Unit(benchmark::kMillisecond);
 
 // The whole process: start, open the store, load 1,000 alarms, write the JSON, end.
 void BM_StatusJsonProcess(benchmark::State& state)

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <limits>
+#include <string>
 
 namespace quellor {
 
@@ -27,6 +28,14 @@ std::optional<KeyNameParts> ParseKeyName(std::string_view name)
     parts.number = number;
     parts.secondsOfDay = static_cast<int>(number >> 7);
     parts.weekDays = static_cast<unsigned>(number & 127);
+    return parts;
+}
+
+std::optional<KeyNameParts> ParseAlarmKeyName(std::string_view name)
+{
+    auto parts = ParseKeyName(name);
+    if (!parts || std::to_string(parts->number) != name)
+        return std::nullopt;
     return parts;
 }
 

@@ -20,6 +20,11 @@ struct KeyNameParts {
 // program never writes and cannot ring.
 std::optional<KeyNameParts> ParseKeyName(std::string_view name);
 
+// The parts of a key name that is exactly what an alarm with those parts is called ("0",
+// "3456031"). Nothing for any other name ("..", "007", "abc"): it would load as a record of
+// another name, which could neither be saved over that key nor delete it.
+std::optional<KeyNameParts> ParseAlarmKeyName(std::string_view name);
+
 // How a candidate at the very second of now counts. The main window's display rule wants a
 // week-day alarm strictly later than now to ring today; the scheduler also accepts equal.
 enum class OccurrenceRule { Display, Scheduling };

@@ -2,6 +2,7 @@
 
 #include "base/Unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -18,8 +19,6 @@ constexpr std::string_view kHiveName = "HKEY_CURRENT_USER";
 constexpr std::string_view kHiveShortName = "HKCU";
 constexpr std::string_view kOnlyNumbersAndStrings =
     "only 32-bit number and string values can be imported";
-// The registry refuses longer key names; saying so while parsing names the line at fault.
-constexpr std::size_t kKeyNameCharacterLimit = 255;
 // Names and paths quoted in messages are cut to this many characters: a hostile file must not
 // turn an error message into megabytes.
 constexpr std::size_t kExcerptCharacters = 120;
@@ -354,8 +353,13 @@ std::optional<RegFileError> Parser::parseKeyLine(std::string_view text, int line
     if (path.find('\0') != path.npos)
         return fail("the key " + Excerpt(path) + " contains a NUL character");
 
+    // The registry refuses keys deeper or with longer names than its limits; saying so while
+    // parsing names the line at fault. The first name is the hive's.
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
+        if (parts.size() > kMaxKeyDepth)
+            return fail("the key " + Excerpt(path) + " is nested more than " +
+                        std::to_string(kMaxKeyDepth) + " levels deep");
         const std::size_t end = path.find('\\', start);
         parts.push_back(path.substr(start, end == path.npos ? path.npos : end - start));
         if (end == path.npos)
@@ -369,9 +373,9 @@ std::optional<RegFileError> Parser::parseKeyLine(std::string_view text, int line
                                                     : "has two backslashes in a row";
             return fail("the key " + Excerpt(path) + " is malformed: it " + why);
         }
-        if (CodePointCount(part) > kKeyNameCharacterLimit)
+        if (CodePointCount(part) > kMaxKeyNameLength)
             return fail("the key " + Excerpt(path) + " has a name longer than " +
-                        std::to_string(kKeyNameCharacterLimit) + " characters");
+                        std::to_string(kMaxKeyNameLength) + " characters");
     }
 
     // Whole names are compared, so that Software\Brackwell\QuellorX is not taken for ours.
@@ -581,33 +585,66 @@ std::optional<RegFileError> Parser::parseHexData(std::string_view data, int line
 
 } // namespace
 
-std::string ExportRegistryFile(IRegistry& registry)
+std::variant<std::string, RegFileError> ExportRegistryFile(IRegistry& registry)
 {
-    std::string text = std::string(kHeaderVersion5) + "\r\n\r\n";
+    // One transaction for the whole walk, so that the file is one consistent state of the store
+    // even while another process saves, and so that a store that cannot be read at all is
+    // noticed before anything is written.
+    RegistryTransaction snapshot(registry);
+    if (!snapshot.isOpen())
+        return RegFileError{0, "the settings store cannot be read"};
 
-    // Depth-first with a stack of its own, so that however deep the keys go no recursion
-    // grows with them. Each entry is the path to ask the registry for.
-    std::vector<std::string> pending{std::string(kRootKey)};
+    // Each key's lines go into the file as soon as they are made: the whole text is never held
+    // a second time in another encoding. Names and strings that are not valid UTF-8 cannot be
+    // stored as they are in a UTF-16 file; the replacement character shows where they were
+    // damaged.
+    std::string file = "\xFF\xFE";
+    std::string block = std::string(kHeaderVersion5) + "\r\n\r\n";
+    const auto writeBlock = [&] {
+        file += ToUtf16LeBytes(Utf8ToUtf16Lossy(block));
+        block.clear();
+    };
+    writeBlock();
+
+    // Depth-first with a stack of its own, so that however deep the keys go no recursion grows
+    // with them. Each entry is the path to ask the registry for, with its depth below the hive.
+    std::vector<std::pair<std::string, std::size_t>> pending;
+    pending.emplace_back(
+        kRootKey, static_cast<std::size_t>(std::count(kRootKey.begin(), kRootKey.end(), '\\')) + 1);
+    bool root = true;
     while (!pending.empty()) {
-        const std::string path = std::move(pending.back());
+        auto [path, depth] = std::move(pending.back());
         pending.pop_back();
         const std::optional<std::vector<std::string>> children =
             registry.subkeys(kProgramHive, path);
-        if (!children)
-            continue; // missing: the root was never created, or a key went away meanwhile
-        text += "[" + std::string(kHiveName) + "\\" + path + "]\r\n";
+        if (!children) {
+            if (root)
+                break; // the root was never created: nothing to write but the header
+            return RegFileError{0, "the key " + FullKeyName(path) +
+                                       " cannot be read from the settings store"};
+        }
+        root = false;
+        block += "[" + std::string(kHiveName) + "\\" + path + "]\r\n";
         for (const auto& [name, value] : registry.values(kProgramHive, path))
             if (!HasLineBreak(name))
-                AppendValue(text, name, value);
-        text += "\r\n";
-        for (auto it = children->rbegin(); it != children->rend(); ++it)
-            if (!HasLineBreak(*it))
-                pending.push_back(path + "\\" + *it);
+                AppendValue(block, name, value);
+        block += "\r\n";
+        writeBlock();
+        for (auto it = children->rbegin(); it != children->rend(); ++it) {
+            if (HasLineBreak(*it))
+                continue;
+            // Only a store written before keys had a depth limit can hold such a key; the
+            // file could not be read back, so it is not written at all.
+            if (depth == kMaxKeyDepth)
+                return RegFileError{0, "the key " + FullKeyName(path) +
+                                           " has subkeys deeper than " +
+                                           std::to_string(kMaxKeyDepth) +
+                                           " levels, which a registry file cannot hold"};
+            pending.emplace_back(path + "\\" + *it, depth + 1);
+        }
     }
-
-    // Names and strings that are not valid UTF-8 cannot be stored as they are in a UTF-16 file;
-    // the replacement character shows where they were damaged.
-    return "\xFF\xFE" + ToUtf16LeBytes(Utf8ToUtf16Lossy(text));
+    snapshot.commit();
+    return file;
 }
 
 std::variant<std::vector<RegFileOperation>, RegFileError> ParseRegistryFile(std::string_view bytes)
@@ -628,30 +665,34 @@ std::optional<RegFileError> ApplyRegistryOperations(IRegistry& registry,
     RegistryTransaction transaction(registry);
     if (!transaction.isOpen())
         return RegFileError{0, "the settings store cannot be written"};
+    // The file was checked whole before this point: every change it asks for is one the store
+    // takes. A change that fails is the store's failure (read-only, full disk), not the line's,
+    // and the message says so; the line only tells how far the import came.
     for (const RegFileOperation& op : operations) {
         bool ok = false;
         std::string failure;
         switch (op.kind) {
         case RegFileOperation::Kind::CreateKey:
             ok = registry.createKey(kProgramHive, op.key);
-            failure = "the key " + FullKeyName(op.key) + " could not be created";
+            failure = "create the key " + FullKeyName(op.key);
             break;
         case RegFileOperation::Kind::DeleteKey:
             ok = registry.deleteKey(kProgramHive, op.key);
-            failure = "the key " + FullKeyName(op.key) + " could not be deleted";
+            failure = "delete the key " + FullKeyName(op.key);
             break;
         case RegFileOperation::Kind::SetValue:
             ok = registry.setValue(kProgramHive, op.key, op.name, op.value);
-            failure = DescribeValue(op.name) + " could not be saved";
+            failure = "save " + DescribeValue(op.name);
             break;
         case RegFileOperation::Kind::DeleteValue:
             ok = registry.deleteValue(kProgramHive, op.key, op.name);
-            failure = DescribeValue(op.name) + " could not be deleted";
+            failure = "delete " + DescribeValue(op.name);
             break;
         }
         // Leaving the scope uncommitted rolls every earlier change of the file back.
         if (!ok)
-            return RegFileError{op.line, failure + "; nothing was imported"};
+            return RegFileError{0, "the settings store could not " + failure + " (line " +
+                                       std::to_string(op.line) + "); nothing was imported"};
     }
     if (!transaction.commit())
         return RegFileError{0, "the changes could not be saved in the settings store; nothing "

@@ -41,8 +41,10 @@ struct RegFileOperation {
 // enumeration order, values in the registry's order. Text that cannot stand on one quoted line
 // (line breaks and other control characters) is written as hex(1) data. A key or value whose
 // name holds a line break cannot be written in this format at all and is left out, a key with
-// everything below it. Without the root key the file holds only its header.
-std::string ExportRegistryFile(IRegistry& registry);
+// everything below it. Without the root key the file holds only its header. The walk reads one
+// consistent state of the store; when the store cannot be read, or holds a key that the file
+// could not carry, the result is the error instead of a file that lacks it.
+std::variant<std::string, RegFileError> ExportRegistryFile(IRegistry& registry);
 
 // Reads a whole file into the changes it asks for, in file order, or the first error in it.
 // Accepts UTF-16LE with its byte order mark, UTF-8 with or without one, and, when the bytes are

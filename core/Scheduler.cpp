@@ -17,7 +17,10 @@ bool IsOwnNotification(const NotificationInfo& info)
 void Reschedule(CStorage& storage, INotifications& notifications, const IClock& clock,
                 const std::string& executablePath)
 {
-    for (NotificationHandle handle : notifications.handles()) {
+    // One batch: the platform may apply it all at once, and keep as they are the notifications
+    // that this clears and sets again unchanged.
+    NotificationBatch batch(notifications);
+    for (NotificationHandle handle : notifications.clearableHandles()) {
         auto info = notifications.info(handle);
         if (info && IsOwnNotification(*info))
             notifications.clear(handle);
@@ -34,8 +37,9 @@ void Reschedule(CStorage& storage, INotifications& notifications, const IClock& 
     for (const std::string& name : storage.EnumerateAlarmKeys()) {
         if (storage.ReadAlarmInt(name, "activated", 0) == 0)
             continue;
-        // A key that names no time of day cannot ring; it gets no notification.
-        auto parts = ParseKeyName(name);
+        // A key that names no alarm (no time of day, or not named as its alarm would be) is
+        // no alarm of the list and gets no notification.
+        auto parts = ParseAlarmKeyName(name);
         if (!parts)
             continue;
         Occurrence next =

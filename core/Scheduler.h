@@ -18,7 +18,7 @@ inline constexpr std::string_view kStartupShortcutName = "Quellor.desktop";
 // that starts the program with "reinit" when the system time changes, and one per activated
 // alarm at its next occurrence with the alarm's key name as the command line. Reads only what
 // is stored, so callers store their changes first. Failures of single notifications are
-// ignored.
+// ignored. The whole is one batch of the notification service.
 void Reschedule(CStorage& storage, INotifications& notifications, const IClock& clock,
                 const std::string& executablePath);
 

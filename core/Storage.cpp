@@ -3,6 +3,8 @@
 #include "base/Unicode.h"
 #include "core/Occurrence.h"
 
+#include <algorithm>
+
 namespace quellor {
 
 namespace {
@@ -12,6 +14,15 @@ constexpr RegistryHive kHive = kProgramHive;
 std::string PlaylistValueName(std::size_t index)
 {
     return "playlist" + std::to_string(index);
+}
+
+// The registry compares names without regard to ASCII case, and so must the test for the
+// settings key: "brackwell" is the same key.
+bool IsSettingsSection(std::string_view name)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::equal(name.begin(), name.end(), kSettingsSection.begin(), kSettingsSection.end(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 } // namespace
@@ -114,7 +125,7 @@ std::vector<std::string> CStorage::EnumerateAlarmKeys()
         // index: skipped.
         if (Utf16Length(name) > kMaxKeyNameCharacters)
             continue;
-        if (name == kSettingsSection)
+        if (IsSettingsSection(name))
             continue;
         names.push_back(std::move(name));
     }
@@ -131,7 +142,9 @@ LoadReport CStorage::LoadAlarms(const AlarmSink& insert)
     const LocalTime local = BreakDownLocal(now);
     const CivilDate today{local.year, local.month, local.day};
     for (const std::string& name : EnumerateAlarmKeys()) {
-        auto parts = ParseKeyName(name);
+        // Only a key named exactly as its record would name it is an alarm; any other would
+        // be a phantom that comes back at every load.
+        auto parts = ParseAlarmKeyName(name);
         if (!parts) {
             report.skippedKeys.push_back(name);
             continue;

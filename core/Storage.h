@@ -27,8 +27,8 @@ inline constexpr std::size_t kMaxKeyNameCharacters = 254;
 // What LoadAlarms found besides the records it handed over.
 struct LoadReport {
     std::size_t loaded = 0;
-    // Keys below the root whose names give no time of day (another program's, or damaged):
-    // left where they are and not loaded.
+    // Keys below the root whose names are not an alarm's key name (another program's, damaged,
+    // or written by hand): left where they are and not loaded.
     std::vector<std::string> skippedKeys;
 };
 
@@ -56,7 +56,7 @@ public:
     using AlarmSink = std::function<void(std::unique_ptr<CAlarm>)>;
     // Reads every alarm key into a new record and hands it to `insert`, in enumeration order.
     LoadReport LoadAlarms(const AlarmSink& insert);
-    // The name of every key below the root except the settings key.
+    // The name of every key below the root except the settings key, in whatever case.
     std::vector<std::string> EnumerateAlarmKeys();
     bool FlushStorage();
 

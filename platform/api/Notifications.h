@@ -40,14 +40,40 @@ public:
 
     // Every pending notification, this program's and others'.
     virtual std::vector<NotificationHandle> handles() = 0;
+    // The pending notifications that this program may clear: all of them by default; only its
+    // own where the platform keeps other programs' entries out of its reach.
+    virtual std::vector<NotificationHandle> clearableHandles() { return handles(); }
     virtual std::optional<NotificationInfo> info(NotificationHandle handle) = 0;
     virtual bool clear(NotificationHandle handle) = 0;
     // Sets a new notification; nothing when it could not be set.
     virtual std::optional<NotificationHandle> set(const NotificationTrigger& trigger) = 0;
 
+    // The calls between beginBatch() and the matching endBatch() make one change. The platform
+    // may hold clears and sets back until the end, show the change to other processes all at
+    // once, and keep as it is a notification that is cleared and then set again unchanged.
+    // Inside a batch, clear() and set() answer what they expect to happen; a failure that shows
+    // only at the end is ignored like any other. Batches may nest; the outermost one counts.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
+
     // A sentence for the user when notifications cannot work at all (no scheduler reachable):
     // alarms then cannot ring while the program is closed. Empty when all is well.
     virtual std::string problem() = 0;
+};
+
+// Holds a batch of notification calls open for as long as it lives.
+class NotificationBatch {
+public:
+    explicit NotificationBatch(INotifications& notifications) : m_notifications(notifications)
+    {
+        m_notifications.beginBatch();
+    }
+    ~NotificationBatch() { m_notifications.endBatch(); }
+    NotificationBatch(const NotificationBatch&) = delete;
+    NotificationBatch& operator=(const NotificationBatch&) = delete;
+
+private:
+    INotifications& m_notifications;
 };
 
 } // namespace quellor

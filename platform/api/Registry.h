@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,12 @@
 namespace quellor {
 
 enum class RegistryHive { CurrentUser, LocalMachine };
+
+// The limits of a key path, as the desktop registry has them: a key lies at most this many levels
+// below its hive, and each name in its path has at most this many characters (code points).
+// A path beyond either limit is malformed.
+inline constexpr std::size_t kMaxKeyDepth = 512;
+inline constexpr std::size_t kMaxKeyNameLength = 255;
 
 // Value types, numbered as the registry export format numbers them (hex(1), hex(4)).
 enum class RegistryType : std::uint32_t { String = 1, Number = 4 };

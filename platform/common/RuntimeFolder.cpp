@@ -18,4 +18,14 @@ std::string EnsurePrivateFolder(const std::string& path)
     return path;
 }
 
+std::string ChooseRuntimeFolder(const char* xdgRuntimeDir, const std::string& fallbackParent)
+{
+    if (xdgRuntimeDir && xdgRuntimeDir[0] == '/') {
+        const std::string folder = EnsurePrivateFolder(std::string(xdgRuntimeDir) + "/quellor");
+        if (!folder.empty())
+            return folder;
+    }
+    return EnsurePrivateFolder(fallbackParent + "/quellor-" + std::to_string(::getuid()));
+}
+
 } // namespace quellor

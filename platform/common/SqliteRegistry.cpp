@@ -4,10 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace quellor {
 
@@ -17,7 +21,6 @@ namespace {
 constexpr int kApplicationId = 0x51554C52;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 15000;
-constexpr std::size_t kMaxKeyNameLength = 255;
 
 std::int64_t hiveId(RegistryHive hive)
 {
@@ -30,7 +33,8 @@ char foldAscii(char c)
 }
 
 // Splits a hive-relative path. An empty path names the hive itself; an empty name between two
-// separators, a name with a NUL or an over-long name make the whole path malformed.
+// separators, a name with a NUL, an over-long name or more names than the depth limit make the
+// whole path malformed.
 bool splitPath(std::string_view path, std::vector<std::string_view>& parts)
 {
     parts.clear();
@@ -38,6 +42,8 @@ bool splitPath(std::string_view path, std::vector<std::string_view>& parts)
         return true;
     std::size_t start = 0;
     while (true) {
+        if (parts.size() == kMaxKeyDepth)
+            return false;
         std::size_t end = path.find('\\', start);
         std::string_view part = path.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
@@ -50,6 +56,28 @@ bool splitPath(std::string_view path, std::vector<std::string_view>& parts)
         start = end + 1;
     }
 }
+
+// An exclusive lock on a folder for as long as it lives.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
 
 std::string timestampForFileName()
 {
@@ -109,9 +137,27 @@ bool SqliteRegistry::open(const std::string& path)
         std::filesystem::create_directories(parent, ec);
         std::filesystem::permissions(parent, std::filesystem::perms::owner_all, ec);
     }
+    // SQLite takes an empty file for an empty database and sets it up without a word; but a
+    // store that was there and held nothing has lost everything, and the user should hear so.
+    // A store that another process is creating is an empty file too until its tables are
+    // written, so opening and setting up are done under a lock on the folder, which every
+    // process that opens a store here takes. Without the lock (a folder that cannot be read)
+    // the store is still opened.
+    const FolderLock setUpLock(parent.empty() ? std::string(".") : parent.string());
+    const bool wasEmptyFile = std::filesystem::is_regular_file(path, ec) &&
+                              std::filesystem::file_size(path, ec) == 0 && !ec;
 
-    if (openFile(path, error))
+    m_createdSchema = false;
+    if (openFile(path, error)) {
+        if (sqlite3_db_readonly(m_db, "main") == 1)
+            m_problem = "The settings store " + path +
+                        " is read-only: settings and alarms can be read, but no change can be "
+                        "saved.";
+        else if (wasEmptyFile && m_createdSchema)
+            m_problem = "The settings store " + path +
+                        " was an empty file. Quellor started with empty settings and no alarms.";
         return true;
+    }
     close();
 
     // Only a file that SQLite itself calls damaged, or one that is not ours, is moved aside.
@@ -211,6 +257,7 @@ bool SqliteRegistry::setUpSchema(std::string& error)
                               "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (!exec(pragmas.c_str()))
             return rollbackAndFail(false);
+        m_createdSchema = true;
     }
     if (!exec("COMMIT"))
         return rollbackAndFail(false);
@@ -507,12 +554,19 @@ bool SqliteRegistry::deleteValue(RegistryHive hive, std::string_view path, std::
 
 void SqliteRegistry::collectSubtree(std::int64_t id, std::vector<std::int64_t>& out) const
 {
-    out.push_back(id);
-    auto it = m_nodes.find(id);
-    if (it == m_nodes.end())
-        return;
-    for (const auto& [name, child] : it->second.children)
-        collectSubtree(child, out);
+    // A stack of its own rather than recursion: a store written before keys had a depth limit
+    // may hold a chain of keys far deeper than the call stack could follow.
+    std::vector<std::int64_t> pending{id};
+    while (!pending.empty()) {
+        const std::int64_t next = pending.back();
+        pending.pop_back();
+        out.push_back(next);
+        auto it = m_nodes.find(next);
+        if (it == m_nodes.end())
+            continue;
+        for (const auto& [name, child] : it->second.children)
+            pending.push_back(child);
+    }
 }
 
 bool SqliteRegistry::deleteKey(RegistryHive hive, std::string_view path)

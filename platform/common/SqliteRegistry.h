@@ -91,6 +91,7 @@ private:
     std::int64_t m_lastFoundId = 0;
     std::vector<std::string_view> m_pathParts;
     bool m_transactionFailed = false;
+    bool m_createdSchema = false; // this connection set up the tables of a new store
 };
 
 } // namespace quellor

@@ -1,24 +1,32 @@
 #include "platform/instance/WakeUpServer.h"
 
+#include <QFile>
 #include <QLocalSocket>
-#include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace quellor {
 
 namespace {
 
-// A client that says nothing useful within this time is dropped.
-constexpr int kClientTimeoutMs = 2000;
+// Connections that wait for their turn in the socket's own queue.
+constexpr int kBacklog = 64;
+// After a failure to accept: out of file descriptors, which the clients being read give back
+// within their timeout at the latest.
+constexpr int kAcceptRetryMs = 250;
+// How often the socket file is looked at.
+constexpr int kWatchMs = 5000;
 
-bool SameUser(QLocalSocket* socket)
+bool SameUser(int fd)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    const int fd = static_cast<int>(socket->socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
            credentials.uid == ::getuid();
 }
 
@@ -27,62 +35,156 @@ bool SameUser(QLocalSocket* socket)
 WakeUpServer::WakeUpServer(QString socketPath, QObject* parent)
     : QObject(parent), m_path(std::move(socketPath))
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &WakeUpServer::acceptConnection);
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(kAcceptRetryMs);
+    connect(&m_acceptRetry, &QTimer::timeout, this, &WakeUpServer::acceptConnections);
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, &WakeUpServer::processQueue);
+    m_watch.setInterval(kWatchMs);
+    m_watch.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_watch, &QTimer::timeout, this, &WakeUpServer::ensureListening);
+}
+
+WakeUpServer::~WakeUpServer()
+{
+    for (Client& client : m_clients) {
+        client.socket->disconnect(this);
+        delete client.socket;
+    }
+    m_clients.clear();
+    // The socket file goes with the server, unless it is no longer the one it made.
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(m_path);
+    if (m_listener >= 0 && ::stat(path.constData(), &st) == 0 && st.st_dev == m_socketDevice &&
+        st.st_ino == m_socketInode)
+        ::unlink(path.constData());
+    stopListening();
+}
+
+void WakeUpServer::stopListening()
+{
+    m_notifier.reset();
+    if (m_listener >= 0)
+        ::close(m_listener);
+    m_listener = -1;
 }
 
 bool WakeUpServer::listen()
 {
-    QLocalServer::removeServer(m_path);
-    return m_server.listen(m_path);
+    const QByteArray path = QFile::encodeName(m_path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) {
+        m_error = QStringLiteral("the socket path %1 is too long").arg(m_path);
+        return false;
+    }
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()) + 1);
+    // The new socket is made before the old one is given up: without a file descriptor to
+    // spare, the server keeps what it has.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    stopListening();
+    ::unlink(path.constData()); // left behind by a dead instance, or replaced by something else
+    struct stat st {};
+    // The folder is private already; the socket's own mode says the same to anyone who asks.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.constData(), 0600) != 0 || ::listen(fd, kBacklog) != 0 ||
+        ::stat(path.constData(), &st) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    m_listener = fd;
+    m_socketDevice = st.st_dev;
+    m_socketInode = st.st_ino;
+    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &WakeUpServer::acceptConnections);
+    m_notifier->setEnabled(clientCount() < kMaxClients);
+    m_watch.start();
+    return true;
 }
 
-void WakeUpServer::acceptConnection()
+void WakeUpServer::ensureListening()
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        if (!SameUser(socket)) {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(m_path);
+    if (m_listener >= 0 && ::stat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+        st.st_dev == m_socketDevice && st.st_ino == m_socketInode)
+        return;
+    listen(); // on failure the watch tries again
+}
+
+void WakeUpServer::acceptConnections()
+{
+    while (m_listener >= 0 && clientCount() < kMaxClients) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            // Out of file descriptors or memory. The client waits in the socket's queue and
+            // the socket stays open; accepting is tried again shortly, not at once, which
+            // would only fail again.
+            m_notifier->setEnabled(false);
+            m_acceptRetry.start();
+            return;
+        }
+        if (!SameUser(fd)) {
+            ::close(fd);
             emit refused(QStringLiteral("a client of another user"));
-            socket->abort();
-            socket->deleteLater();
+            continue;
+        }
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
             continue;
         }
         // Connections are answered in the order they came, whatever order their data arrives
         // in, so that two starts a moment apart act in the order they were made.
-        m_queue.push_back(socket);
+        m_clients.push_back({socket, QDeadlineTimer(kClientTimeoutMs)});
         connect(socket, &QLocalSocket::readyRead, this, &WakeUpServer::processQueue);
         connect(socket, &QLocalSocket::disconnected, this, &WakeUpServer::processQueue);
-        QTimer::singleShot(kClientTimeoutMs, socket, [this, socket] {
-            socket->abort();
-            processQueue();
-        });
     }
     processQueue();
 }
 
+void WakeUpServer::finishOldest()
+{
+    QLocalSocket* socket = m_clients.front().socket;
+    m_clients.pop_front();
+    // Its signals would only call back into the queue it has left.
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void WakeUpServer::processQueue()
 {
-    while (!m_queue.empty()) {
-        QLocalSocket* socket = m_queue.front();
+    while (!m_clients.empty()) {
+        Client& client = m_clients.front();
+        QLocalSocket* socket = client.socket;
         // One line per connection. More than a whole message without its end is refused.
         const qint64 newline = socket->peek(kMaxWakeUpMessage + 2).indexOf('\n');
         if (newline < 0) {
             const bool overLong = socket->bytesAvailable() > static_cast<qint64>(kMaxWakeUpMessage);
-            const bool gone = socket->state() != QLocalSocket::ConnectedState;
+            const bool gone =
+                socket->state() != QLocalSocket::ConnectedState || client.deadline.hasExpired();
             if (!overLong && !gone)
-                return; // wait for the rest of its line
+                break; // wait for the rest of its line
             if (overLong)
                 emit refused(QStringLiteral("an over-long message"));
             else if (socket->bytesAvailable() > 0)
                 emit refused(QStringLiteral("a message without its end"));
-            m_queue.pop_front();
-            socket->abort();
-            socket->deleteLater();
+            finishOldest();
             continue;
         }
         const QByteArray line = socket->read(newline + 1).chopped(1);
-        m_queue.pop_front();
-        socket->abort();
-        socket->deleteLater();
+        finishOldest();
         auto request = ParseWakeUp(std::string_view(line.constData(), line.size()));
         if (!request) {
             emit refused(QStringLiteral("a malformed message"));
@@ -93,6 +195,15 @@ void WakeUpServer::processQueue()
         if (request->parameter)
             emit wakeUpRequested(*request->parameter);
     }
+
+    // One timer for the oldest client, whose deadline comes first.
+    if (m_clients.empty())
+        m_timeout.stop();
+    else
+        m_timeout.start(static_cast<int>(m_clients.front().deadline.remainingTime()));
+    // Below the cap, accepting goes on, unless it waits to be tried again.
+    if (m_notifier && !m_acceptRetry.isActive())
+        m_notifier->setEnabled(clientCount() < kMaxClients);
 }
 
 } // namespace quellor

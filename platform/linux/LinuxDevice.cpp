@@ -73,10 +73,7 @@ INotifications& LinuxDevice::notifications()
 
 std::string LinuxDevice::runtimeFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-        return EnsurePrivateFolder(std::string(runtime) + "/quellor");
-    return EnsurePrivateFolder("/tmp/quellor-" + std::to_string(getuid()));
+    return ChooseRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"));
 }
 
 LinuxDevice::LinuxDevice()

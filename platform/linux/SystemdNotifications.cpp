@@ -1,14 +1,17 @@
 #include "platform/linux/SystemdNotifications.h"
 
 #include "platform/linux/SystemdTypes.h"
+#include "platform/linux/TimerDescription.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QMultiHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <ctime>
 
 namespace quellor {
@@ -55,60 +58,6 @@ NotificationHandle OwnHandle(const QString& unitName)
     return ok && n > 0 && n < 0x80000000ull ? static_cast<NotificationHandle>(n) : 0;
 }
 
-QString CalendarText(const NotificationTrigger& trigger)
-{
-    char buf[80];
-    if (trigger.startInstant != 0) {
-        // The exact instant in UTC: no ambiguity in the hour the clocks repeat, and no
-        // dependence on the manager's own idea of the time zone.
-        std::time_t t = static_cast<std::time_t>(trigger.startInstant);
-        std::tm tm{};
-        gmtime_r(&t, &tm);
-        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &tm);
-    } else {
-        const SystemTime& s = trigger.start;
-        std::snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u", s.year, s.month, s.day,
-                      s.hour, s.minute, s.second);
-    }
-    return QString::fromLatin1(buf);
-}
-
-// The instant of a calendar text this class wrote, or 0.
-std::int64_t ParseCalendar(const QString& text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})( UTC)?"));
-    auto m = pattern.match(text);
-    if (!m.hasMatch())
-        return 0;
-    std::tm tm{};
-    tm.tm_year = m.captured(1).toInt() - 1900;
-    tm.tm_mon = m.captured(2).toInt() - 1;
-    tm.tm_mday = m.captured(3).toInt();
-    tm.tm_hour = m.captured(4).toInt();
-    tm.tm_min = m.captured(5).toInt();
-    tm.tm_sec = m.captured(6).toInt();
-    tm.tm_isdst = -1;
-    const std::time_t t = m.captured(7).isEmpty() ? std::mktime(&tm) : timegm(&tm);
-    return t == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(t);
-}
-
-SystemTime LocalSystemTime(std::int64_t instant)
-{
-    std::time_t t = static_cast<std::time_t>(instant);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    SystemTime s;
-    s.year = static_cast<std::uint16_t>(tm.tm_year + 1900);
-    s.month = static_cast<std::uint16_t>(tm.tm_mon + 1);
-    s.dayOfWeek = static_cast<std::uint16_t>(tm.tm_wday);
-    s.day = static_cast<std::uint16_t>(tm.tm_mday);
-    s.hour = static_cast<std::uint16_t>(tm.tm_hour);
-    s.minute = static_cast<std::uint16_t>(tm.tm_min);
-    s.second = static_cast<std::uint16_t>(tm.tm_sec);
-    return s;
-}
-
 // Reads ExecStart, a(sasbttttuii) on the bus, for its first command's path and arguments.
 bool ReadFirstCommand(const QDBusArgument& arg, QString& path, QStringList& argv)
 {
@@ -136,9 +85,30 @@ bool ReadFirstCommand(const QDBusArgument& arg, QString& path, QStringList& argv
     return found;
 }
 
+std::int64_t SystemRealtimeUsec()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+bool IsOwnTimer(const QString& unitName)
+{
+    return unitName.endsWith(QStringLiteral(".timer")) && OwnHandle(unitName) != 0;
+}
+
+// Waits for every answer; they were all sent with the same time-out, so this waits at most
+// that long in all.
+void WaitForAll(const QList<QDBusPendingCall>& calls)
+{
+    for (QDBusPendingCall call : calls)
+        call.waitForFinished();
+}
+
 } // namespace
 
-SystemdNotifications::SystemdNotifications(const QDBusConnection& bus) : m_bus(bus)
+SystemdNotifications::SystemdNotifications(const QDBusConnection& bus, RealtimeClock now)
+    : m_bus(bus), m_now(now ? std::move(now) : RealtimeClock(SystemRealtimeUsec))
 {
     registerTypes();
 }
@@ -177,15 +147,19 @@ std::string SystemdNotifications::problem()
            "systemd.";
 }
 
-std::vector<NotificationHandle> SystemdNotifications::handles()
+std::vector<NotificationHandle> SystemdNotifications::list(bool ownOnly)
 {
     m_units.clear();
     std::vector<NotificationHandle> out;
     QDBusMessage call = Call(kManagerPath, kManager, "ListUnitsByPatterns");
-    call << QStringList() << QStringList{QStringLiteral("*.timer")};
+    // Other programs' timers are never stopped, so they need not be listed for a change.
+    call << QStringList()
+         << (ownOnly ? QStringList{kAlarmPrefix + QStringLiteral("*.timer"),
+                                   kTimeChangePrefix + QStringLiteral("*.timer")}
+                     : QStringList{QStringLiteral("*.timer")});
     QDBusReply<UnitRowList> reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (!reply.isValid()) {
-        // Managers older than 230 know only ListUnits.
+        // Managers older than 230 know only ListUnits; the rows are filtered below.
         call = Call(kManagerPath, kManager, "ListUnits");
         reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
         if (!reply.isValid())
@@ -197,15 +171,28 @@ std::vector<NotificationHandle> SystemdNotifications::handles()
             continue;
         NotificationHandle handle = OwnHandle(row.name);
         if (handle == 0) {
+            if (ownOnly)
+                continue;
             auto it = m_foreignHandles.find(row.name);
             if (it == m_foreignHandles.end())
                 it = m_foreignHandles.emplace(row.name, m_nextForeignHandle++).first;
             handle = it->second;
         }
-        m_units[handle] = {row.name, row.path.path()};
+        m_units[handle] = {row.name, row.path.path(), row.description, row.activeState,
+                           row.subState};
         out.push_back(handle);
     }
     return out;
+}
+
+std::vector<NotificationHandle> SystemdNotifications::handles()
+{
+    return list(false);
+}
+
+std::vector<NotificationHandle> SystemdNotifications::clearableHandles()
+{
+    return list(true);
 }
 
 QString SystemdNotifications::unitPath(const QString& name)
@@ -221,6 +208,19 @@ std::optional<NotificationInfo> SystemdNotifications::info(NotificationHandle ha
     auto unit = m_units.find(handle);
     if (unit == m_units.end())
         return std::nullopt;
+    // This program's timers say all in their description; the listing brought it along.
+    if (IsOwnTimer(unit->second.name)) {
+        if (auto described = ParseTimerDescription(unit->second.description))
+            return NotificationInfo{handle, described->trigger};
+    }
+    return readInfo(handle, unit->second);
+}
+
+// Reads a timer's trigger and command from the properties of the timer and its service: for
+// other programs' timers, and for this program's from before their descriptions told it.
+std::optional<NotificationInfo> SystemdNotifications::readInfo(NotificationHandle handle,
+                                                               const Unit& unit)
+{
     auto get = [&](const QString& path, const QString& iface, const char* property) {
         QDBusMessage call = Call(path, kProperties, "Get");
         call << iface << QString::fromLatin1(property);
@@ -231,14 +231,14 @@ std::optional<NotificationInfo> SystemdNotifications::info(NotificationHandle ha
     NotificationInfo result;
     result.handle = handle;
     NotificationTrigger& trigger = result.trigger;
-    const bool timeChange = unit->second.name.startsWith(kTimeChangePrefix) ||
-                            get(unit->second.path, kTimer, "OnClockChange").toBool();
+    const bool timeChange =
+        unit.name.startsWith(kTimeChangePrefix) || get(unit.path, kTimer, "OnClockChange").toBool();
     if (timeChange) {
         trigger.type = NotificationTrigger::Type::Event;
         trigger.event = NotificationTrigger::kEventTimeChange;
     } else {
         trigger.type = NotificationTrigger::Type::Time;
-        QVariant calendar = get(unit->second.path, kTimer, "TimersCalendar");
+        QVariant calendar = get(unit.path, kTimer, "TimersCalendar");
         if (calendar.canConvert<QDBusArgument>()) {
             const QDBusArgument arg = calendar.value<QDBusArgument>();
             arg.beginArray();
@@ -254,8 +254,7 @@ std::optional<NotificationInfo> SystemdNotifications::info(NotificationHandle ha
             arg.endArray();
         }
         if (trigger.startInstant == 0) {
-            const quint64 usec =
-                get(unit->second.path, kTimer, "NextElapseUSecRealtime").toULongLong();
+            const quint64 usec = get(unit.path, kTimer, "NextElapseUSecRealtime").toULongLong();
             trigger.startInstant = static_cast<std::int64_t>(usec / 1000000);
         }
         if (trigger.startInstant != 0) {
@@ -264,7 +263,7 @@ std::optional<NotificationInfo> SystemdNotifications::info(NotificationHandle ha
         }
     }
 
-    const QString service = get(unit->second.path, kTimer, "Unit").toString();
+    const QString service = get(unit.path, kTimer, "Unit").toString();
     const QString servicePath = service.isEmpty() ? QString() : unitPath(service);
     if (!servicePath.isEmpty()) {
         QVariant exec = get(servicePath, kServiceIface, "ExecStart");
@@ -284,57 +283,87 @@ bool SystemdNotifications::clear(NotificationHandle handle)
 {
     auto unit = m_units.find(handle);
     // Only this program's own transient timers are ever stopped.
-    if (unit == m_units.end() || OwnHandle(unit->second.name) == 0)
+    if (unit == m_units.end() || !IsOwnTimer(unit->second.name))
         return false;
-    QDBusMessage call = Call(kManagerPath, kManager, "StopUnit");
-    call << unit->second.name << QStringLiteral("replace");
-    QDBusMessage reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
+    m_stops.push_back(unit->second);
+    m_reserved.insert(handle);
     m_units.erase(unit);
+    if (m_batchDepth > 0)
+        return true;
+    const QString name = m_stops.back().name;
+    m_stops.clear();
+    m_reserved.clear();
+    QDBusMessage call = Call(kManagerPath, kManager, "StopUnit");
+    call << name << QStringLiteral("replace");
+    QDBusMessage reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+NotificationHandle SystemdNotifications::freshHandle()
+{
+    // A number that no listed unit and no start of this batch uses; one that another unit uses
+    // all the same makes its start fail, and it is tried again with another.
+    while (true) {
+        const auto handle =
+            static_cast<NotificationHandle>(QRandomGenerator::global()->bounded(1, 0x7FFFFFFF));
+        if (m_units.count(handle) == 0 && m_reserved.insert(handle).second)
+            return handle;
+    }
 }
 
 std::optional<NotificationHandle> SystemdNotifications::set(const NotificationTrigger& trigger)
 {
-    const bool wake = trigger.type == NotificationTrigger::Type::Time &&
-                      managerVersion() >= kFirstVersionWithUserWakeSystem;
-    auto handle = start(trigger, wake);
-    if (!handle || !wake)
-        return handle;
-    // A manager that refuses to wake the system fails the timer at once; such a timer would
-    // never fire, so it is replaced by one that does not ask to wake.
-    const QString name = kAlarmPrefix + QString::number(*handle) + QStringLiteral(".timer");
-    const QString path = unitPath(name);
-    if (path.isEmpty())
-        return handle;
-    QDBusMessage get = Call(path, kProperties, "Get");
-    get << QStringLiteral("org.freedesktop.systemd1.Unit") << QStringLiteral("ActiveState");
-    QDBusReply<QDBusVariant> state = m_bus.call(get, QDBus::Block, kCallTimeoutMs);
-    if (!state.isValid() || state.value().variant().toString() != QStringLiteral("failed"))
-        return handle;
-    QDBusMessage reset = Call(kManagerPath, kManager, "ResetFailedUnit");
-    reset << name;
-    m_bus.call(reset, QDBus::Block, kCallTimeoutMs);
-    m_version = 0; // do not ask again in this process
-    return start(trigger, false);
+    if (trigger.type == NotificationTrigger::Type::Time && !TriggerInstant(trigger))
+        return std::nullopt;
+    Start start;
+    start.trigger = trigger;
+    start.handle = freshHandle();
+    m_starts.push_back(start);
+    if (m_batchDepth > 0)
+        return start.handle;
+    return flush().back();
 }
 
-std::optional<NotificationHandle> SystemdNotifications::start(const NotificationTrigger& trigger,
-                                                              bool wakeSystem)
+void SystemdNotifications::beginBatch()
 {
+    ++m_batchDepth;
+}
+
+void SystemdNotifications::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    flush();
+}
+
+QDBusPendingCall SystemdNotifications::sendStart(const Start& start, bool wakeSystem)
+{
+    const NotificationTrigger& trigger = start.trigger;
     const bool timeChange = trigger.type == NotificationTrigger::Type::Event;
     const QString application = QString::fromStdString(trigger.application);
     const QString arguments = QString::fromStdString(trigger.arguments);
 
     PropertyList timer;
     if (timeChange) {
-        timer << Prop("Description", QStringLiteral("Quellor: set up the alarms again after a "
-                                                    "change of the system time"))
+        timer << Prop("Description", TimerDescription(trigger, 0, TimerKind::Calendar))
               << Prop("OnClockChange", true) << Prop("OnTimezoneChange", true);
     } else {
-        timer << Prop("Description", QStringLiteral("Quellor alarm %1").arg(arguments))
-              << Prop("OnCalendar", CalendarText(trigger))
-              << Prop("AccuracyUSec", QVariant::fromValue<quint64>(1000000))
-              << Prop("RemainAfterElapse", false);
+        const std::int64_t instant = *TriggerInstant(trigger);
+        // Decided as late as possible, right before the call goes out.
+        const std::int64_t remaining = instant * 1000000 - m_now();
+        if (remaining < kCalendarMarginUsec) {
+            timer << Prop("Description", TimerDescription(trigger, instant, TimerKind::ElapsedTime))
+                  << Prop("OnActiveSec", QVariant::fromValue<quint64>(static_cast<quint64>(
+                                             std::max<std::int64_t>(remaining, 1))))
+                  // to the millisecond: the instant is near, and a late start would come in
+                  // the next second
+                  << Prop("AccuracyUSec", QVariant::fromValue<quint64>(1000));
+        } else {
+            timer << Prop("Description", TimerDescription(trigger, instant, TimerKind::Calendar))
+                  << Prop("OnCalendar", CalendarText(instant))
+                  << Prop("AccuracyUSec", QVariant::fromValue<quint64>(1000000));
+        }
+        timer << Prop("RemainAfterElapse", false);
         if (wakeSystem)
             timer << Prop("WakeSystem", true);
     }
@@ -345,24 +374,142 @@ std::optional<NotificationHandle> SystemdNotifications::start(const Notification
             << Prop("ExecStart", QVariant::fromValue(exec))
             << Prop("CollectMode", QStringLiteral("inactive-or-failed"));
 
-    // A number that another unit uses already makes the call fail; a few fresh numbers
-    // settle that.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const NotificationHandle handle =
-            static_cast<NotificationHandle>(QRandomGenerator::global()->bounded(1, 0x7FFFFFFF));
-        const QString base =
-            (timeChange ? kTimeChangePrefix : kAlarmPrefix) + QString::number(handle);
-        AuxUnitList aux{{base + QStringLiteral(".service"), service}};
-        QDBusMessage call = Call(kManagerPath, kManager, "StartTransientUnit");
-        call << base + QStringLiteral(".timer") << QStringLiteral("fail")
-             << QVariant::fromValue(timer) << QVariant::fromValue(aux);
-        QDBusMessage reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            return handle;
-        if (reply.errorName() != QStringLiteral("org.freedesktop.systemd1.UnitExists"))
-            return std::nullopt;
+    const QString base =
+        (timeChange ? kTimeChangePrefix : kAlarmPrefix) + QString::number(start.handle);
+    AuxUnitList aux{{base + QStringLiteral(".service"), service}};
+    QDBusMessage call = Call(kManagerPath, kManager, "StartTransientUnit");
+    call << base + QStringLiteral(".timer") << QStringLiteral("fail") << QVariant::fromValue(timer)
+         << QVariant::fromValue(aux);
+    return m_bus.asyncCall(call, kCallTimeoutMs);
+}
+
+// Starts the units together and waits for all answers; a start whose number turns out to be
+// taken is tried again with another, a few times.
+void SystemdNotifications::startAll(std::vector<Start*> starts, bool wakeSystem)
+{
+    for (int attempt = 0; attempt < 4 && !starts.empty(); ++attempt) {
+        QList<QDBusPendingCall> calls;
+        for (Start* start : starts)
+            calls << sendStart(*start, wakeSystem);
+        WaitForAll(calls);
+        std::vector<Start*> again;
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            Start* start = starts[static_cast<std::size_t>(i)];
+            if (!calls[i].isError()) {
+                start->result = start->handle;
+            } else if (calls[i].error().name() ==
+                       QStringLiteral("org.freedesktop.systemd1.UnitExists")) {
+                start->handle = freshHandle();
+                again.push_back(start);
+            }
+        }
+        starts = std::move(again);
     }
-    return std::nullopt;
+}
+
+// A manager that may not wake the system fails a timer that asks it to; such a timer would
+// never fire, so it is replaced by one that does not ask. The manager has run the start jobs by
+// the time it answers the next call.
+void SystemdNotifications::restartRefusedWakes(const std::vector<Start*>& started)
+{
+    QStringList names;
+    std::map<QString, Start*> byName;
+    for (Start* start : started) {
+        if (!start->result || start->trigger.type != NotificationTrigger::Type::Time)
+            continue;
+        const QString name =
+            kAlarmPrefix + QString::number(*start->result) + QStringLiteral(".timer");
+        names << name;
+        byName[name] = start;
+    }
+    if (names.isEmpty())
+        return;
+    QDBusMessage call = Call(kManagerPath, kManager, "ListUnitsByPatterns");
+    call << QStringList{QStringLiteral("failed")} << names;
+    QDBusReply<UnitRowList> reply = m_bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (!reply.isValid())
+        return;
+    QList<QDBusPendingCall> resets;
+    std::vector<Start*> again;
+    for (const UnitRow& row : reply.value()) {
+        auto it = byName.find(row.name);
+        if (it == byName.end() || row.activeState != QStringLiteral("failed"))
+            continue;
+        QDBusMessage reset = Call(kManagerPath, kManager, "ResetFailedUnit");
+        reset << row.name;
+        resets << m_bus.asyncCall(reset, kCallTimeoutMs);
+        it->second->result.reset();
+        it->second->handle = freshHandle();
+        again.push_back(it->second);
+    }
+    if (again.empty())
+        return;
+    m_version = 0; // do not ask again in this process
+    startAll(again, false);
+    WaitForAll(resets);
+}
+
+std::vector<std::optional<NotificationHandle>> SystemdNotifications::flush()
+{
+    std::vector<Unit> stops = std::move(m_stops);
+    m_stops.clear();
+
+    // A timer that is waiting and describes exactly what a start would make stays as it is:
+    // its stop and the start are both left out.
+    std::vector<Start*> toStart;
+    QMultiHash<QString, std::size_t> waiting;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (stops[i].subState == QStringLiteral("waiting"))
+            waiting.insert(stops[i].description, i);
+    std::vector<bool> kept(stops.size(), false);
+    for (Start& start : m_starts) {
+        const auto instant = TriggerInstant(start.trigger);
+        const QString wanted =
+            TimerDescription(start.trigger, instant.value_or(0), TimerKind::Calendar);
+        const QString& prefix = start.trigger.type == NotificationTrigger::Type::Event
+                                    ? kTimeChangePrefix
+                                    : kAlarmPrefix;
+        bool found = false;
+        for (auto it = waiting.find(wanted); it != waiting.end() && it.key() == wanted; ++it) {
+            if (!kept[it.value()] && stops[it.value()].name.startsWith(prefix)) {
+                kept[it.value()] = true;
+                start.result = OwnHandle(stops[it.value()].name);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            toStart.push_back(&start);
+    }
+
+    QList<QDBusPendingCall> stopCalls;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (kept[i])
+            continue;
+        const Unit& unit = stops[i];
+        // A failed unit stays loaded until its failure is reset; that also removes it.
+        const bool failed = unit.activeState == QStringLiteral("failed");
+        QDBusMessage call = Call(kManagerPath, kManager, failed ? "ResetFailedUnit" : "StopUnit");
+        call << unit.name;
+        if (!failed)
+            call << QStringLiteral("replace");
+        stopCalls << m_bus.asyncCall(call, kCallTimeoutMs);
+    }
+    const bool anyTime = std::any_of(toStart.begin(), toStart.end(), [](const Start* start) {
+        return start->trigger.type == NotificationTrigger::Type::Time;
+    });
+    const bool wake = anyTime && managerVersion() >= kFirstVersionWithUserWakeSystem;
+    startAll(toStart, wake);
+    WaitForAll(stopCalls);
+    if (wake)
+        restartRefusedWakes(toStart);
+    std::vector<std::optional<NotificationHandle>> results;
+    for (const Start& start : m_starts)
+        results.push_back(start.result);
+    // Stopped and started units are listed again by the next handles().
+    m_starts.clear();
+    m_reserved.clear();
+    return results;
 }
 
 } // namespace quellor

@@ -3,14 +3,16 @@
 #include "platform/api/Clock.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quellor {
 
 // A clock that tests set and advance by hand. Rooted in a folder, it reads the time from the
 // file "clock" there on every call, so that separate processes agree on it: the file holds
-// either seconds since 1970 UTC or a local time "YYYY-MM-DDTHH:MM:SS". Without that file the
-// simulated clock follows the real one.
+// either seconds since 1970 UTC or a local time "YYYY-MM-DDTHH:MM:SS", within the clock's range.
+// Without that file the simulated clock follows the real one. A file that holds anything else
+// is the clock's problem(); meanwhile the clock stays at the last time it read.
 class SimClock final : public IClock {
 public:
     // In memory, starting at the given instant.
@@ -20,18 +22,25 @@ public:
 
     std::int64_t now() const override;
     std::uint32_t tickCount() const override;
+    std::string problem() const override;
 
     void set(std::int64_t now);
     void advance(std::int64_t seconds) { set(now() + seconds); }
     void setTickCount(std::uint32_t ticks) { m_ticks = ticks; }
 
-    // Parses the clock file's text; false when it is neither form.
+    // Parses the clock file's text; false when it is neither form exactly (a date that does not
+    // exist, a field out of range, anything more) or lies outside the clock's range.
     static bool parse(const std::string& text, std::int64_t& out);
 
 private:
+    enum class FileState { Missing, Valid, Invalid, Unreadable };
+    // Reads the clock file into `out`; `text` receives what it holds.
+    FileState readFile(std::int64_t& out, std::string* text = nullptr) const;
+
     std::int64_t m_now;
     std::uint32_t m_ticks = 0;
     std::string m_file;
+    mutable std::optional<std::int64_t> m_lastRead; // the last time the file held
 };
 
 } // namespace quellor

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -65,30 +67,37 @@ bool ReadTime(std::istream& in, SystemTime& t)
                              t.minute >> t.second >> t.milliseconds);
 }
 
-// Holds an exclusive lock on the table's lock file for as long as it lives.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+// The instant a time notification is due: its start instant, or its local start time where
+// the caller did not give the instant.
+std::int64_t DueInstant(const NotificationTrigger& trigger)
+{
+    if (trigger.startInstant != 0)
+        return trigger.startInstant;
+    std::tm tm{};
+    tm.tm_year = trigger.start.year - 1900;
+    tm.tm_mon = trigger.start.month - 1;
+    tm.tm_mday = trigger.start.day;
+    tm.tm_hour = trigger.start.hour;
+    tm.tm_min = trigger.start.minute;
+    tm.tm_sec = trigger.start.second;
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm));
+}
 
-private:
-    int m_fd;
-};
+bool ByHandle(const NotificationInfo& a, const NotificationInfo& b)
+{
+    return a.handle < b.handle;
+}
 
 } // namespace
 
 SimNotifications::SimNotifications(const std::string& folder) : m_file(folder + "/notifications") {}
+
+SimNotifications::~SimNotifications()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
 
 std::string SimNotifications::serialise(const std::vector<NotificationInfo>& table)
 {
@@ -125,6 +134,7 @@ std::vector<NotificationInfo> SimNotifications::parse(const std::string& text)
         n.trigger.arguments = Decode(line.substr(tab2 + 1));
         table.push_back(std::move(n));
     }
+    std::stable_sort(table.begin(), table.end(), ByHandle);
     return table;
 }
 
@@ -143,106 +153,157 @@ SimNotifications::FileStamp SimNotifications::stamp() const
             static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec)};
 }
 
-template <typename F> auto SimNotifications::withTable(F&& body)
+void SimNotifications::refresh()
 {
+    // In a batch nobody else can replace the file once it has been checked.
+    if (m_file.empty() || m_current)
+        return;
+    // Every write replaces the file, so its stamp changes whenever its content may have.
+    if (m_loaded && stamp() == m_fileStamp)
+        return;
+    m_fileText.clear();
+    m_fileStamp = {};
+    const int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        // The stamp of the file that is read, not of whatever may have replaced it meanwhile.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            m_fileStamp = {true, static_cast<std::uint64_t>(st.st_ino),
+                           static_cast<std::int64_t>(st.st_size),
+                           static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                           static_cast<long>(st.st_mtim.tv_nsec)};
+        char chunk[65536];
+        ssize_t n;
+        while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+            m_fileText.append(chunk, static_cast<std::size_t>(n));
+        ::close(fd);
+    }
+    m_table = parse(m_fileText);
+    m_loaded = true;
+}
+
+void SimNotifications::write()
+{
+    std::string text = serialise(m_table);
+    if (m_loaded && text == m_fileText)
+        return;
+    const std::string temp = m_file + ".new";
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << text;
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    if (written && std::rename(temp.c_str(), m_file.c_str()) == 0) {
+        m_fileText = std::move(text);
+        m_fileStamp = stamp();
+        m_loaded = true;
+    } else {
+        // The change is lost; the next call reads what the file holds.
+        std::remove(temp.c_str());
+        m_loaded = false;
+    }
+}
+
+void SimNotifications::beginBatch()
+{
+    if (m_batchDepth++ > 0)
+        return;
+    m_changed = false;
     if (m_file.empty())
-        return body(m_table);
-    FileLock lock(m_file + ".lock");
-    // The file is read again only when another process has replaced it since this one last
-    // read or wrote it; every write replaces the file, so its stamp changes.
-    const FileStamp current = stamp();
-    if (!m_cacheValid || !(current == m_cacheStamp)) {
-        std::ifstream in(m_file);
-        std::stringstream text;
-        text << in.rdbuf();
-        m_table = parse(text.str());
-        m_cacheText = serialise(m_table);
-        m_cacheStamp = current;
-        m_cacheValid = true;
+        return;
+    m_lockFd = ::open((m_file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lockFd >= 0)
+        ::flock(m_lockFd, LOCK_EX);
+    refresh();
+    m_current = true;
+}
+
+void SimNotifications::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_file.empty())
+        return;
+    m_current = false;
+    if (m_changed)
+        write();
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
     }
-    std::vector<NotificationInfo> table = m_table;
-    auto result = body(table);
-    std::string after = serialise(table);
-    if (after != m_cacheText) {
-        const std::string temp = m_file + ".new";
-        {
-            std::ofstream out(temp, std::ios::trunc);
-            out << after;
-        }
-        if (std::rename(temp.c_str(), m_file.c_str()) == 0) {
-            m_table = std::move(table);
-            m_cacheText = std::move(after);
-            m_cacheStamp = stamp();
-        } else {
-            m_cacheValid = false;
-        }
-    }
-    return result;
+}
+
+std::vector<NotificationInfo>::iterator SimNotifications::find(NotificationHandle handle)
+{
+    NotificationInfo key;
+    key.handle = handle;
+    auto it = std::lower_bound(m_table.begin(), m_table.end(), key, ByHandle);
+    return it != m_table.end() && it->handle == handle ? it : m_table.end();
 }
 
 std::vector<NotificationHandle> SimNotifications::handles()
 {
-    return withTable([](std::vector<NotificationInfo>& table) {
-        std::vector<NotificationHandle> out;
-        for (const auto& n : table)
-            out.push_back(n.handle);
-        return out;
-    });
+    refresh();
+    std::vector<NotificationHandle> out;
+    out.reserve(m_table.size());
+    for (const auto& n : m_table)
+        out.push_back(n.handle);
+    return out;
 }
 
 std::optional<NotificationInfo> SimNotifications::info(NotificationHandle handle)
 {
-    return withTable([&](std::vector<NotificationInfo>& table) -> std::optional<NotificationInfo> {
-        for (const auto& n : table)
-            if (n.handle == handle)
-                return n;
+    // Handles hold until the next handles(): the table as it was read then answers.
+    if (!m_loaded)
+        refresh();
+    auto it = find(handle);
+    if (it == m_table.end())
         return std::nullopt;
-    });
+    return *it;
 }
 
 bool SimNotifications::clear(NotificationHandle handle)
 {
-    return withTable([&](std::vector<NotificationInfo>& table) {
-        auto it = std::find_if(table.begin(), table.end(),
-                               [&](const NotificationInfo& n) { return n.handle == handle; });
-        if (it == table.end())
-            return false;
-        table.erase(it);
-        return true;
-    });
+    NotificationBatch batch(*this);
+    auto it = find(handle);
+    if (it == m_table.end())
+        return false;
+    m_table.erase(it);
+    m_changed = true;
+    return true;
 }
 
 std::optional<NotificationHandle> SimNotifications::set(const NotificationTrigger& trigger)
 {
     if (!m_problem.empty())
         return std::nullopt;
-    return withTable(
-        [&](std::vector<NotificationInfo>& table) -> std::optional<NotificationHandle> {
-            NotificationHandle next = 1;
-            for (const auto& n : table)
-                next = std::max(next, n.handle + 1);
-            table.push_back({next, trigger});
-            return next;
-        });
+    NotificationBatch batch(*this);
+    const NotificationHandle last = m_table.empty() ? 0 : m_table.back().handle;
+    if (last == std::numeric_limits<NotificationHandle>::max())
+        return std::nullopt; // no number left after the highest
+    m_table.push_back({last + 1, trigger});
+    m_changed = true;
+    return last + 1;
 }
 
 std::vector<NotificationInfo> SimNotifications::all()
 {
-    return withTable([](std::vector<NotificationInfo>& table) { return table; });
+    refresh();
+    return m_table;
 }
 
 std::vector<NotificationInfo> SimNotifications::takeDue(std::int64_t now)
 {
-    return withTable([&](std::vector<NotificationInfo>& table) {
-        std::vector<NotificationInfo> due;
-        auto it = std::stable_partition(table.begin(), table.end(), [&](const NotificationInfo& n) {
-            return !(n.trigger.type == NotificationTrigger::Type::Time &&
-                     n.trigger.startInstant <= now);
-        });
-        due.assign(it, table.end());
-        table.erase(it, table.end());
-        return due;
+    NotificationBatch batch(*this);
+    auto it = std::stable_partition(m_table.begin(), m_table.end(), [&](const NotificationInfo& n) {
+        return !(n.trigger.type == NotificationTrigger::Type::Time && DueInstant(n.trigger) <= now);
     });
+    std::vector<NotificationInfo> due(it, m_table.end());
+    m_table.erase(it, m_table.end());
+    m_changed = m_changed || !due.empty();
+    return due;
 }
 
 } // namespace quellor

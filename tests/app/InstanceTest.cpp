@@ -7,6 +7,7 @@
 #include "platform/sim/SimDevice.h"
 #include "testing/TestSupport.h"
 #include "testing/qt/ProcessLines.h"
+#include "testing/qt/ProgramEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,6 @@ using quellor::test::WaitForLine;
 
 namespace {
 
-// The real executable with its standard output and error in one stream, as a user sees them.
-std::unique_ptr<QProcess> Start(const std::vector<std::string>& args)
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments;
-    for (const std::string& a : args)
-        arguments << QString::fromStdString(a);
-    process->start(QStringLiteral(QUELLOR_BINARY), arguments);
-    return process;
-}
-
 // The exit code of a process that ended, or -1000 less the signal that ended it.
 int ExitCode(QProcess& process)
 {
@@ -48,11 +37,9 @@ class InstanceTest : public ::testing::Test {
 protected:
     InstanceTest()
     {
-        setenv("QUELLOR_DEVICE", dir.path().c_str(), 1);
-        setenv("TZ", "Europe/Berlin", 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        environment.insert(QStringLiteral("QUELLOR_DEVICE"), QString::fromStdString(dir.path()));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         std::ofstream(dir.file("clock")) << "2026-12-16T06:00:00\n";
         SimDevice device(dir.path());
         CStorage storage(device.registry(), device.clock());
@@ -60,10 +47,19 @@ protected:
         storage.WriteAlarmString("3456031", "title", "Work");
         storage.WriteAlarmInt("2304000", "activated", 1);
     }
-    ~InstanceTest() override
+
+    // The real executable with its standard output and error in one stream, as a user sees
+    // them.
+    std::unique_ptr<QProcess> Start(const std::vector<std::string>& args)
     {
-        unsetenv("QUELLOR_DEVICE");
-        unsetenv("QT_QPA_PLATFORM");
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments;
+        for (const std::string& a : args)
+            arguments << QString::fromStdString(a);
+        process->start(QStringLiteral(QUELLOR_BINARY), arguments);
+        return process;
     }
 
     std::unique_ptr<QProcess> StartFirst(const std::string& commandLine = "")
@@ -94,13 +90,15 @@ protected:
     }
 
     TempDir dir;
+    // The program's own, whatever display the test was started from.
+    QProcessEnvironment environment = quellor::test::ProgramEnvironment();
 };
 
 } // namespace
 
 TEST_F(InstanceTest, ReinitWithoutAnInstanceSchedulesAndShowsNothing)
 {
-    unsetenv("QT_QPA_PLATFORM"); // no display of any kind
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display of any kind
     std::string output;
     EXPECT_EQ(Run({"reinit"}, &output), 0) << output;
     auto pending = Notifications();
@@ -133,10 +131,10 @@ TEST_F(InstanceTest, SecondStartsAreForwarded)
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Run({c.commandLine}), 255) << c.commandLine.substr(0, 20);
+        EXPECT_EQ(Run({c.commandLine}), 0) << c.commandLine.substr(0, 20);
         // A reschedule afterwards shows that anything logged before it came from this start.
         if (c.commandLine != "reinit") {
-            EXPECT_EQ(Run({"reinit"}), 255);
+            EXPECT_EQ(Run({"reinit"}), 0);
         }
         std::string seen;
         ASSERT_TRUE(WaitForLine(*first, "wake-up: reschedule", &seen, 10000)) << seen;
@@ -188,14 +186,14 @@ TEST_F(InstanceTest, AKilledInstanceDoesNotBlockTheNext)
         first->waitForFinished();
     }
     auto next = StartFirst(); // comes up as the first instance again
-    EXPECT_EQ(Run({"reinit"}), 255);
+    EXPECT_EQ(Run({"reinit"}), 0);
     EXPECT_TRUE(WaitForLine(*next, "wake-up: reschedule", nullptr, 10000));
 }
 
 TEST_F(InstanceTest, TwoFirstStartsAtOnceLeaveOneInstance)
 {
     auto a = Start({}), b = Start({});
-    // One of them comes up; the other forwards to it and ends with -1.
+    // One of them comes up; the other forwards to it and ends, its work done.
     QProcess* running = nullptr;
     QProcess* other = nullptr;
     for (int i = 0; i < 2 && !running; ++i) {
@@ -207,8 +205,8 @@ TEST_F(InstanceTest, TwoFirstStartsAtOnceLeaveOneInstance)
         }
     }
     ASSERT_NE(running, nullptr);
-    EXPECT_EQ(ExitCode(*other), 255);
-    EXPECT_EQ(Run({"reinit"}), 255);
+    EXPECT_EQ(ExitCode(*other), 0);
+    EXPECT_EQ(Run({"reinit"}), 0);
     EXPECT_TRUE(WaitForLine(*running, "wake-up: reschedule", nullptr, 10000));
 }
 
@@ -223,4 +221,37 @@ TEST_F(InstanceTest, AnAlarmStartWithoutInstanceRingsInTheNewWindow)
     auto next = StartFirst("2304001");
     std::string seen;
     EXPECT_TRUE(WaitForLine(*next, "wake-up: no alarm 2304001", &seen, 10000)) << seen;
+}
+
+// The ends of the clock's range in the zones farthest from UTC, where local dates reach 1969
+// and the year 10000: the status, a reinit and a window that rings an alarm all work there.
+TEST_F(InstanceTest, EveryInstantOfTheClockIsHandled)
+{
+    const struct {
+        const char* clock;
+        const char* zone; // Etc/GMT+12 is UTC-12
+        const char* next; // of the week-day alarm at 07:30
+    } cases[] = {
+        {"0", "Etc/GMT+12", "next 1970-01-01 07:30:00"},
+        {"0", "Etc/GMT-14", "next 1970-01-02 07:30:00"},
+        {"253402300799", "Etc/GMT+12", "next 10000-01-03 07:30:00"},
+        {"253402300799", "Etc/GMT-14", "next 10000-01-03 07:30:00"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir.file("clock"), std::ios::trunc) << c.clock;
+        environment.insert(QStringLiteral("TZ"), QString::fromLatin1(c.zone));
+        const std::string what = std::string(c.clock) + " " + c.zone;
+        std::string output;
+        EXPECT_EQ(Run({"--status"}, &output), 0) << what << ": " << output;
+        EXPECT_NE(output.find(c.next), std::string::npos) << what << ": " << output;
+        EXPECT_EQ(Run({"--status", "--json"}), 0) << what;
+        EXPECT_EQ(Run({"reinit"}), 0) << what;
+        auto first = StartFirst("3456031");
+        std::string seen;
+        EXPECT_TRUE(WaitForLine(*first, "wake-up: ring 3456031", &seen, 10000)) << what << seen;
+        EXPECT_EQ(Run({"reinit"}), 0) << what;
+        EXPECT_TRUE(WaitForLine(*first, "wake-up: reschedule", &seen, 10000)) << what << seen;
+        first->kill();
+        first->waitForFinished();
+    }
 }

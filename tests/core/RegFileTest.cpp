@@ -71,10 +71,21 @@ std::string AsciiUtf16Le(std::string_view ascii)
     return out;
 }
 
+// The bytes of an export that must succeed.
+std::string Export(IRegistry& registry)
+{
+    auto result = ExportRegistryFile(registry);
+    if (const auto* error = std::get_if<RegFileError>(&result)) {
+        ADD_FAILURE() << "the export failed: " << error->message;
+        return {};
+    }
+    return std::get<std::string>(std::move(result));
+}
+
 // The text of an exported file.
 std::string ExportedText(IRegistry& registry)
 {
-    const std::string bytes = ExportRegistryFile(registry);
+    const std::string bytes = Export(registry);
     EXPECT_TRUE(bytes.starts_with("\xFF\xFE"));
     return Utf16ToUtf8(FromUtf16LeBytes(bytes.substr(2)).value()).value();
 }
@@ -209,14 +220,14 @@ TEST(RegFileExport, WritesTheExactBytesOfASmallTree)
         "[HKEY_CURRENT_USER\\Software\\Brackwell\\Quellor\\Brackwell]\r\n"
         "\"language\"=dword:000003e8\r\n"
         "\r\n";
-    EXPECT_EQ(ExportRegistryFile(reg), "\xFF\xFE" + AsciiUtf16Le(expected));
+    EXPECT_EQ(Export(reg), "\xFF\xFE" + AsciiUtf16Le(expected));
 }
 
 TEST(RegFileExport, WithoutTheRootKeyThereIsOnlyTheHeader)
 {
     SqliteRegistry reg(":memory:");
     ASSERT_TRUE(reg.createKey(kUser, "Software\\Brackwell"));
-    EXPECT_EQ(ExportRegistryFile(reg), "\xFF\xFE" + AsciiUtf16Le(kHeader));
+    EXPECT_EQ(Export(reg), "\xFF\xFE" + AsciiUtf16Le(kHeader));
 }
 
 TEST(RegFileExport, TextWithControlCharactersIsWrittenAsWrappedHex)
@@ -264,7 +275,7 @@ TEST(RegFileExport, NamesWithLineBreaksAreLeftOut)
     Set(reg, kRoot + "\\bad\r\nkey\\child", "v", RegistryValue::fromNumber(3));
 
     SqliteRegistry target(":memory:");
-    ASSERT_EQ(ImportRegistryFile(target, ExportRegistryFile(reg)), std::nullopt);
+    ASSERT_EQ(ImportRegistryFile(target, Export(reg)), std::nullopt);
     EXPECT_EQ(target.values(kUser, kRoot), (std::vector<std::pair<std::string, RegistryValue>>{
                                                {"good", RegistryValue::fromNumber(1)}}));
     EXPECT_EQ(target.subkeys(kUser, kRoot), std::vector<std::string>{});
@@ -292,14 +303,28 @@ TEST(RegFileRoundTrip, ImportingAnExportRebuildsTheSameKeysAndValues)
     ASSERT_TRUE(source.createKey(kUser, kRoot + "\\Empty"));
     Set(source, "Software\\Brackwell\\Other", "x", RegistryValue::fromNumber(1));
 
-    const std::string exported = ExportRegistryFile(source);
+    const std::string exported = Export(source);
     SqliteRegistry target(":memory:");
     ASSERT_EQ(ImportRegistryFile(target, exported), std::nullopt);
 
     Snapshot expected = TakeSnapshot(source);
     expected.erase("HKCU:Software\\Brackwell\\Other");
     EXPECT_EQ(TakeSnapshot(target), expected);
-    EXPECT_EQ(ExportRegistryFile(target), exported);
+    EXPECT_EQ(Export(target), exported);
+}
+
+// The deepest key the registry holds, with the longest name, goes out and comes back.
+TEST(RegFileRoundTrip, KeysAtTheDepthLimit)
+{
+    SqliteRegistry source(":memory:");
+    std::string deepest = kRoot; // 3 levels
+    for (int level = 4; level < 512; ++level)
+        deepest += "\\k";
+    Set(source, deepest + "\\" + std::string(255, 'n'), "v", RegistryValue::fromNumber(1));
+    const std::string exported = Export(source);
+    SqliteRegistry target(":memory:");
+    ASSERT_EQ(ImportRegistryFile(target, exported), std::nullopt);
+    EXPECT_EQ(TakeSnapshot(target), TakeSnapshot(source));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -448,6 +473,9 @@ TEST_F(RegFileImport, BadFilesAreRefusedWithTheirLineAndWriteNothing)
     const std::string outside =
         " is outside Quellor's keys (HKEY_CURRENT_USER\\Software\\Brackwell\\Quellor)";
     const std::string types = "only 32-bit number and string values can be imported";
+    std::string tooDeep = "[HKCU\\Software\\Brackwell\\Quellor"; // 3 levels, then 510 more
+    for (int level = 0; level < 510; ++level)
+        tooDeep += "\\k";
 
     struct Case {
         const char* what;
@@ -475,6 +503,7 @@ TEST_F(RegFileImport, BadFilesAreRefusedWithTheirLineAndWriteNothing)
         {"an over-long key name",
          bad("[HKCU\\Software\\Brackwell\\Quellor\\" + std::string(256, 'k') + "]"), 6,
          "longer than 255 characters"},
+        {"a key nested too deep", bad(tooDeep + "]"), 6, "nested more than 512 levels deep"},
         {"binary data", bad("\"b\"=hex:01,02"), 6, types},
         {"an expandable string", bad("\"e\"=hex(2):25,00,00,00"), 6, types},
         {"a multi-string", bad("\"m\"=hex(7):00,00"), 6, types},
@@ -565,7 +594,7 @@ TEST(RegFileParse, DamagedFilesNeverCrash)
     Set(source, kRoot, "", RegistryValue::fromText("x\ny"));
     Set(source, kRoot + "\\1", "message", RegistryValue::fromText("Wake \"up\" \u2600"));
     Set(source, kRoot + "\\1", "n", RegistryValue::fromNumber(42));
-    const std::string utf16 = ExportRegistryFile(source);
+    const std::string utf16 = Export(source);
     const std::string utf8 = ExportedText(source);
 
     std::mt19937 random(20240611);
@@ -668,7 +697,8 @@ TEST_F(RegFileImport, AFailingStoreRollsBackEveryChange)
         int line;
         const char* message;
     } cases[] = {
-        {FailingRegistry::Fail::SetValue, 6, "the value \"poison\" could not be saved"},
+        {FailingRegistry::Fail::SetValue, 0,
+         "the settings store could not save the value \"poison\" (line 6)"},
         {FailingRegistry::Fail::Commit, 0, "could not be saved in the settings store"},
     };
     const Snapshot before = TakeSnapshot(reg);

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace quellor;
 using quellor::test::Local;
@@ -64,7 +67,8 @@ TEST_F(SchedulerTest, OneNotificationPerActivatedAlarmAndOneForTimeChanges)
     Store(Key(6, 0, 32 | 64), 1); // Saturday and Sunday 06:00
     Store(Key(7, 0, 16), 1);      // Friday 07:00, this very second: today
     Store(Key(9, 0, 0), 0);       // deactivated: nothing
-    Store("abc", 1);              // no number: a one-shot alarm at 00:00
+    Store("abc", 1);              // names no alarm of the list: nothing
+    Store("007", 1);              // not named as its alarm would be: nothing
     Store("11059200", 1);         // no time of day: nothing
     NotificationTrigger foreign;
     foreign.application = "/usr/bin/backup";
@@ -78,7 +82,6 @@ TEST_F(SchedulerTest, OneNotificationPerActivatedAlarmAndOneForTimeChanges)
         {Key(6, 0, 0), "2026-12-19 06:00:00"},
         {Key(6, 0, 96), "2026-12-19 06:00:00"},
         {Key(7, 0, 16), "2026-12-18 07:00:00"},
-        {"abc", "2026-12-19 00:00:00"},
     };
     EXPECT_EQ(Pending(), expected);
     const auto all = device.simNotifications().all();
@@ -100,6 +103,104 @@ TEST_F(SchedulerTest, OneNotificationPerActivatedAlarmAndOneForTimeChanges)
     auto pending = Pending();
     EXPECT_EQ(pending.count(Key(6, 0, 0)), 0u);
     EXPECT_EQ(pending.count(Key(9, 0, 0)), 1u);
+}
+
+TEST_F(SchedulerTest, AnAlarmInThisVerySecondIsDueAtOnce)
+{
+    // Friday 18 December 2026, 07:00:00: the alarm's own second counts as today.
+    device.simClock().set(Local(2026, 12, 18, 7, 0));
+    const std::int64_t now = device.clock().now();
+    Store(Key(7, 0, 16), 1);
+    RunReschedule();
+    auto due = device.simNotifications().takeDue(now);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].trigger.arguments, Key(7, 0, 16));
+    EXPECT_EQ(due[0].trigger.startInstant, now);
+    EXPECT_EQ(Pending(), (std::multimap<std::string, std::string>{{"reinit", "time-change"}}))
+        << "the time-change entry is never due";
+}
+
+TEST_F(SchedulerTest, EverythingAtOrBeforeNowIsDue)
+{
+    const std::int64_t now = Local(2026, 12, 18, 7, 0);
+    NotificationTrigger t;
+    t.application = kExe;
+    struct Case {
+        const char* arguments;
+        std::int64_t instant; // 0: only the local start time is given
+        SystemTime start;
+        bool due;
+    } cases[] = {
+        {"long past", now - 86400, {}, true},
+        {"a second past", now - 1, {}, true},
+        {"now", now, {}, true},
+        {"a second ahead", now + 1, {}, false},
+        {"local now", 0, {2026, 12, 5, 18, 7, 0, 0, 0}, true},
+        {"local ahead", 0, {2026, 12, 5, 18, 7, 0, 1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        t.arguments = c.arguments;
+        t.startInstant = c.instant;
+        t.start = c.start;
+        device.notifications().set(t);
+    }
+    std::set<std::string> due;
+    for (const auto& n : device.simNotifications().takeDue(now))
+        due.insert(n.trigger.arguments);
+    for (const Case& c : cases)
+        EXPECT_EQ(due.count(c.arguments), c.due ? 1u : 0u) << c.arguments;
+    EXPECT_TRUE(device.simNotifications().takeDue(now).empty()) << "taken out once";
+}
+
+TEST(SimNotificationsFile, ARescheduleReplacesTheFileOnceAndReadingTakesNoLock)
+{
+    TzGuard tz{"Europe/Berlin"};
+    quellor::test::TempDir dir;
+    SimDevice device(dir.path());
+    device.simClock().set(Local(2026, 12, 18, 7, 0));
+    CStorage storage{device.registry(), device.clock()};
+    for (int h = 5; h < 9; ++h)
+        storage.WriteAlarmInt(Key(h, 0, 31), "activated", 1);
+    NotificationTrigger foreign;
+    foreign.application = "/usr/bin/backup";
+    foreign.startInstant = Local(2026, 12, 19, 3, 0);
+    device.notifications().set(foreign);
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO | IN_OPEN), 0);
+    // Replacements of the table and openings of its lock since the last look.
+    auto events = [&] {
+        std::pair<int, int> counts{0, 0};
+        alignas(inotify_event) char buffer[8192];
+        ssize_t n;
+        while ((n = read(watch, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                const std::string name = e->len ? e->name : "";
+                counts.first += (e->mask & IN_MOVED_TO) && name == "notifications";
+                counts.second += (e->mask & IN_OPEN) && name == "notifications.lock";
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return counts;
+    };
+
+    // Another process's view, as "quellor --status" has it.
+    SimNotifications other(dir.path());
+    EXPECT_EQ(other.handles().size(), 1u);
+    events();
+    Reschedule(storage, device.notifications(), device.clock(), kExe);
+    EXPECT_EQ(events(), std::make_pair(1, 1)) << "one replacement under one lock";
+    Reschedule(storage, device.notifications(), device.clock(), kExe);
+    EXPECT_EQ(events().first, 0) << "nothing changed, nothing written";
+
+    const auto handles = other.handles();
+    ASSERT_EQ(handles.size(), 6u);
+    for (NotificationHandle h : handles)
+        EXPECT_TRUE(other.info(h)) << h;
+    EXPECT_EQ(events(), std::make_pair(0, 0)) << "reading neither writes nor locks";
+    close(watch);
 }
 
 TEST_F(SchedulerTest, WithoutAlarmsOnlyTheTimeChangeEntry)

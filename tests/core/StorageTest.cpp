@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace quellor;
@@ -192,7 +193,9 @@ TEST_F(StorageTest, DeleteRemovesTheKeyWithItsValues)
 }
 
 // Keys and values that this program never writes but that a damaged store or a hand-edited
-// import can hold: none may crash the load, and nothing is lost.
+// import can hold: none may crash the load, and nothing is lost. A key is an alarm only under
+// the very name its record would give it; any other name would load as a record that can be
+// neither saved over its key nor delete it.
 TEST_F(StorageTest, ForeignKeysAndDamagedValues)
 {
     IRegistry& reg = device.registry();
@@ -200,9 +203,18 @@ TEST_F(StorageTest, ForeignKeysAndDamagedValues)
         ASSERT_TRUE(reg.createKey(HKCU, kRoot + "\\" + key));
         ASSERT_TRUE(reg.setValue(HKCU, kRoot + "\\" + key, name, v));
     };
-    put("abc", "title", RegistryValue::fromText("not a number"));
-    put("11059200", "activated", RegistryValue::fromNumber(1));         // 24:00:00
-    put("-5", "activated", RegistryValue::fromNumber(1));               // negative
+    const std::vector<std::string> notKeyNames = {
+        "abc",      // not a number
+        "..",       // not a number either
+        "11059200", // 24:00:00
+        "-5",       // negative
+        "+5",       // a sign
+        " 5",       // a blank
+        "007",      // leading zeros
+        "5x",       // more after the number
+    };
+    for (const std::string& name : notKeyNames)
+        put(name, "activated", RegistryValue::fromNumber(1));
     put("128", "volume", RegistryValue::fromText("loud"));              // wrong type
     put("128", "title", RegistryValue::fromNumber(7));                  // wrong type
     put("256", "playlistCount", RegistryValue::fromNumber(0x7FFFFFFF)); // absurd count
@@ -213,22 +225,40 @@ TEST_F(StorageTest, ForeignKeysAndDamagedValues)
     std::vector<std::unique_ptr<CAlarm>> loaded;
     LoadReport report =
         storage.LoadAlarms([&](std::unique_ptr<CAlarm> a) { loaded.push_back(std::move(a)); });
-    EXPECT_EQ(report.skippedKeys, (std::vector<std::string>{"-5", "11059200"}));
-    ASSERT_EQ(loaded.size(), 4u);
-    std::map<std::string, CAlarm*> byTitle;
+    std::vector<std::string> skipped = report.skippedKeys, expected = notKeyNames;
+    std::sort(skipped.begin(), skipped.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(skipped, expected);
+    std::map<std::string, CAlarm*> byKey;
     for (auto& a : loaded)
-        byTitle[a->GetKeyName() + "|" + a->GetTitle()] = a.get();
-    ASSERT_TRUE(byTitle.count("0|not a number")) << "a name that is no number loads as 00:00";
-    CAlarm* wrongTypes = byTitle.at("128|");
+        byKey[a->GetKeyName()] = a.get();
+    ASSERT_EQ(byKey.size(), 3u);
+    CAlarm* wrongTypes = byKey.at("128");
     EXPECT_EQ(wrongTypes->GetVolume(), 50);
+    EXPECT_EQ(wrongTypes->GetTitle(), "");
     StringList playlist;
-    byTitle.at("256|")->GetPlaylist(playlist);
+    byKey.at("256")->GetPlaylist(playlist);
     EXPECT_LE(playlist.size(), 2u);
     EXPECT_EQ(playlist.at(0), "/only.ogg");
-    byTitle.at("384|")->GetPlaylist(playlist);
+    byKey.at("384")->GetPlaylist(playlist);
     EXPECT_TRUE(playlist.empty());
     // The foreign keys are still there.
-    EXPECT_TRUE(reg.keyExists(HKCU, kRoot + "\\11059200"));
+    for (const std::string& name : notKeyNames)
+        EXPECT_TRUE(reg.keyExists(HKCU, kRoot + "\\" + name)) << name;
+}
+
+// The registry ignores case, so the settings key written in any case is the settings key, never
+// an alarm at 00:00.
+TEST_F(StorageTest, TheSettingsKeyInAnyCaseIsNoAlarm)
+{
+    for (const char* spelling : {"Brackwell", "brackwell", "BRACKWELL", "bRACKWELl"}) {
+        ASSERT_TRUE(device.registry().deleteKey(HKCU, kRoot));
+        ASSERT_TRUE(device.registry().createKey(HKCU, kRoot + "\\" + spelling));
+        EXPECT_TRUE(storage.EnumerateAlarmKeys().empty()) << spelling;
+        const LoadReport report = storage.LoadAlarms([](std::unique_ptr<CAlarm>) {});
+        EXPECT_EQ(report.loaded, 0u) << spelling;
+        EXPECT_TRUE(report.skippedKeys.empty()) << spelling;
+    }
 }
 
 TEST_F(StorageTest, NoRootKeyMeansNoAlarms)

@@ -1,8 +1,11 @@
 #include "platform/linux/LinuxDevice.h"
+#include "platform/common/RuntimeFolder.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <pwd.h>
 #include <string>
@@ -66,4 +69,25 @@ TEST(LinuxDevice, FoldersFollowTheXdgRules)
         EXPECT_EQ(LinuxDevice::dataFolder(), c.data) << what;
         EXPECT_EQ(LinuxDevice::autostartFolder(), c.autostart) << what;
     }
+}
+
+// A runtime folder that cannot be used is as good as none: the program's files go to the
+// fallback, so that the single-instance check stays on. The device asks with $XDG_RUNTIME_DIR.
+TEST(LinuxDevice, UnusableRuntimeFolderFallsBack)
+{
+    quellor::test::TempDir dir;
+    std::filesystem::create_directory(dir.file("xdg"));
+    std::ofstream(dir.file("file")) << "x";
+    const std::string fallback = dir.file("quellor-" + std::to_string(getuid()));
+    const struct {
+        std::optional<std::string> xdg;
+        std::string folder;
+    } cases[] = {
+        {std::nullopt, fallback},     {"", fallback},
+        {"relative/run", fallback},   {"/nonexistent/quellor-runtime", fallback},
+        {dir.file("file"), fallback}, {dir.file("xdg"), dir.file("xdg/quellor")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseRuntimeFolder(c.xdg ? c.xdg->c_str() : nullptr, dir.path()), c.folder)
+            << c.xdg.value_or("unset");
 }

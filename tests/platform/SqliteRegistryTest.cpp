@@ -1,4 +1,5 @@
 #include "platform/common/SqliteRegistry.h"
+#include "core/RegFile.h"
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
 #include "testing/TestSupport.h"
@@ -11,9 +12,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quellor;
 using quellor::test::ReadLine;
@@ -71,6 +75,64 @@ TEST(SqliteRegistry, KeysValuesAndHives)
         EXPECT_FALSE(reg.createKey(HKCU, bad)) << bad;
     EXPECT_FALSE(reg.createKey(HKCU, std::string(256, 'x')));
     EXPECT_TRUE(reg.createKey(HKCU, std::string(255, 'x')));
+}
+
+// Paths at the limits of the desktop registry: 512 levels below the hive and names of 255
+// characters are taken, one more of either is a malformed path.
+TEST(SqliteRegistry, KeyDepthAndNameLimits)
+{
+    SqliteRegistry reg(":memory:");
+    const auto deep = [](std::size_t levels, std::size_t lastNameLength) {
+        std::string path;
+        for (std::size_t i = 1; i < levels; ++i)
+            path += "k\\";
+        return path + std::string(lastNameLength, 'n');
+    };
+    const struct {
+        std::size_t levels, lastNameLength;
+        bool taken;
+    } cases[] = {{512, 1, true}, {512, 255, true}, {513, 1, false}, {2, 256, false}};
+    for (const auto& c : cases) {
+        const std::string path = deep(c.levels, c.lastNameLength);
+        EXPECT_EQ(reg.createKey(HKCU, path), c.taken) << c.levels << " " << c.lastNameLength;
+        EXPECT_EQ(reg.keyExists(HKCU, path), c.taken) << c.levels << " " << c.lastNameLength;
+    }
+}
+
+// A store written before keys had a depth limit may hold a chain of keys far deeper. An export
+// refuses it rather than leave it out, and deleting it walks the chain without recursion, so
+// the call stack cannot overflow.
+TEST(SqliteRegistry, AChainBeyondTheDepthLimit)
+{
+    TempDir dir;
+    const std::string path = dir.file("registry.db");
+    const std::string top = "Software\\Brackwell\\Quellor\\deep";
+    {
+        SqliteRegistry reg(path);
+        ASSERT_TRUE(reg.createKey(HKCU, top));
+    }
+    constexpr int kLevels = 200000;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string chain =
+        "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(kLevels) +
+        ") INSERT INTO keys(id, parent, name) SELECT 1000 + i, CASE i WHEN 1 THEN"
+        " (SELECT max(id) FROM keys WHERE name = 'deep') ELSE 999 + i END, 'k' FROM n; COMMIT";
+    ASSERT_EQ(sqlite3_exec(db, chain.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    SqliteRegistry reg(path);
+    ASSERT_EQ(reg.subkeys(HKCU, top), std::vector<std::string>{"k"});
+    const auto exported = ExportRegistryFile(reg);
+    ASSERT_TRUE(std::holds_alternative<RegFileError>(exported));
+    EXPECT_NE(std::get<RegFileError>(exported).message.find("deeper than 512 levels"),
+              std::string::npos);
+    EXPECT_TRUE(reg.deleteKey(HKCU, "Software\\Brackwell\\Quellor"));
+    EXPECT_FALSE(reg.keyExists(HKCU, top));
+    EXPECT_EQ(SqliteRegistry(path).subkeys(HKCU, "Software\\Brackwell"),
+              std::vector<std::string>{});
 }
 
 TEST(SqliteRegistry, SubkeysAndDeletingATree)
@@ -189,6 +251,49 @@ TEST(SqliteRegistry, DamagedFilesAreKeptAndReplaced)
         EXPECT_TRUE(ReadFile(kept) == damaged) << c.what << ": the damaged file is kept as it was";
         EXPECT_NE(reg.problem().find(kept), std::string::npos) << "the message names the copy";
     }
+}
+
+namespace {
+
+// Runs `check` as a user other than root when the test runs as root, for whom no file is
+// read-only; its result is whether every expectation held.
+bool AsUserWhoseFilesAreReadOnly(const std::function<bool()>& check)
+{
+    if (geteuid() != 0)
+        return check();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(setgid(65534) == 0 && setuid(65534) == 0 && check() ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// Stores that open but are not what they seem: each is used, and the user hears why.
+TEST(SqliteRegistry, EmptyAndReadOnlyStoresAreSaidSo)
+{
+    TempDir dir;
+    const std::string path = dir.file("registry.db");
+    std::ofstream(path).close();
+    {
+        SqliteRegistry reg(path);
+        EXPECT_NE(reg.problem().find("was an empty file"), std::string::npos) << reg.problem();
+        EXPECT_TRUE(reg.createKey(HKCU, "K"));
+    }
+    EXPECT_EQ(SqliteRegistry(path).problem(), "") << "a store set up once is no longer empty";
+    EXPECT_EQ(SqliteRegistry(dir.file("new.db")).problem(), "") << "a new store is no news";
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    EXPECT_TRUE(AsUserWhoseFilesAreReadOnly([&] {
+        SqliteRegistry reg(path);
+        return reg.problem().find("read-only") != std::string::npos && reg.keyExists(HKCU, "K") &&
+               !reg.setValue(HKCU, "K", "v", RegistryValue::fromNumber(1));
+    }));
 }
 
 TEST(SqliteRegistry, UnusableFolderIsReportedAndNothingCrashes)

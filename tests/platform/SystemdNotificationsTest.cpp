@@ -1,182 +1,100 @@
 // The systemd user manager's side of the notifications, against python3-dbusmock's systemd
-// template on a private bus. The template lacks unit listing and unit properties; the test adds
-// a ListUnitsByPatterns that builds unit objects from the StartTransientUnit and StopUnit calls
-// the mock has seen, and a StartedUnits that reports those calls as JSON.
+// template on a private bus (tests/SystemdMock.h).
 
 #include "platform/linux/SystemdNotifications.h"
 #include "core/Scheduler.h"
 #include "platform/linux/SystemdTypes.h"
+#include "platform/linux/TimerDescription.h"
 #include "platform/sim/SimDevice.h"
+#include "testing/qt/SystemdMock.h"
 #include "testing/TestSupport.h"
-#include "testing/qt/ProcessLines.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusReply>
-#include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QThread>
 
-#include <filesystem>
+#include <map>
 
 using namespace quellor;
+using quellor::test::SystemdMock;
 
 namespace {
 
-const char* const kPython = "/usr/bin/python3";
 constexpr std::int64_t kInstant = 1797402600; // 2026-12-16 06:30:00 UTC
+constexpr std::int64_t kSecond = 1000000;
 
-const char* const kListUnits = R"PY(
-import dbus
-live = {}
-for _ts, method, margs in self.GetCalls():
-    if method == 'StartTransientUnit':
-        live[str(margs[0])] = (margs[2], margs[3])
-    elif method == 'StopUnit':
-        live.pop(str(margs[0]), None)
-def esc(n):
-    return ''.join(c if c.isalnum() else '_%02x' % ord(c) for c in n)
-ret = []
-for name, (props, aux) in sorted(live.items()):
-    path = '/org/freedesktop/systemd1/unit/' + esc(name)
-    if path not in objects:
-        p = dict((str(k), v) for k, v in props)
-        svc = str(aux[0][0]) if aux else name.replace('.timer', '.service')
-        self.AddObject(path, 'org.freedesktop.systemd1.Unit',
-                       {'Id': name, 'LoadState': 'loaded', 'ActiveState': 'active'}, [])
-        cal = [('OnCalendar', str(p['OnCalendar']), dbus.UInt64(0))] if 'OnCalendar' in p else []
-        objects[path].AddProperties('org.freedesktop.systemd1.Timer', {
-            'Unit': svc,
-            'TimersCalendar': dbus.Array(cal, signature='(sst)'),
-            'OnClockChange': dbus.Boolean(bool(p.get('OnClockChange', False))),
-            'NextElapseUSecRealtime': dbus.UInt64(0)})
-        self.units[name] = path
-        sp = dict((str(k), v) for k, v in aux[0][1]) if aux else {}
-        execs = [(str(c[0]), [str(x) for x in c[1]], bool(c[2]), dbus.UInt64(0), dbus.UInt64(0),
-                  dbus.UInt64(0), dbus.UInt64(0), dbus.UInt32(0), dbus.Int32(0), dbus.Int32(0))
-                 for c in sp.get('ExecStart', [])]
-        spath = '/org/freedesktop/systemd1/unit/' + esc(svc)
-        self.AddObject(spath, 'org.freedesktop.systemd1.Unit',
-                       {'Id': svc, 'LoadState': 'loaded', 'ActiveState': 'inactive'}, [])
-        objects[spath].AddProperties('org.freedesktop.systemd1.Service',
-                                     {'ExecStart': dbus.Array(execs, signature='(sasbttttuii)')})
-        self.units[svc] = spath
-    ret.append((name, 'unit', 'loaded', 'active', 'waiting', '', dbus.ObjectPath(path),
-                dbus.UInt32(0), '', dbus.ObjectPath('/')))
-)PY";
-
-const char* const kStartedUnits = R"PY(
-import json
-out = []
-for _ts, method, margs in self.GetCalls():
-    if method == 'StartTransientUnit':
-        out.append({'name': str(margs[0]), 'mode': str(margs[1]),
-                    'props': dict((str(k), v) for k, v in margs[2]),
-                    'aux': [[str(n), dict((str(k), v) for k, v in ps)] for n, ps in margs[3]]})
-    elif method == 'StopUnit':
-        out.append({'stopped': str(margs[0])})
-ret = json.dumps(out, default=str)
-)PY";
-
-// A private session bus with the mock on it, and a connection of this process to it.
 class SystemdMockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists("/usr/bin/dbus-daemon") || !std::filesystem::exists(kPython))
-            GTEST_SKIP() << "dbus-daemon or python3 is not installed";
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "quellor_tests";
             static char* argv[] = {name, nullptr};
             m_app = std::make_unique<QCoreApplication>(argc, argv);
         }
-        m_bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_bus.start(QStringLiteral("/usr/bin/dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                     QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        std::string address;
-        ASSERT_TRUE(quellor::test::ReadLine(m_bus, address, 10000))
-            << "the private bus did not start";
-        m_connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
-            QString::fromStdString(address), QStringLiteral("systemd-mock")));
-        ASSERT_TRUE(m_connection->isConnected());
-        m_address = address;
+        std::string why;
+        if (!mock.startBus(why))
+            GTEST_SKIP() << why;
     }
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("systemd-mock"));
-        m_connection.reset();
-    }
-
     void StartMock(const char* version = nullptr)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QString::fromStdString(m_address));
-        m_mock = std::make_unique<QProcess>();
-        m_mock->setProcessEnvironment(environment);
-        m_mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock->setStandardOutputFile(QProcess::nullDevice());
-        m_mock->start(QString::fromLatin1(kPython),
-                      {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                       QStringLiteral("--session"), QStringLiteral("--template"),
-                       QStringLiteral("systemd")});
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_connection->interface()->isServiceRegistered(
-            QStringLiteral("org.freedesktop.systemd1"))) {
-            ASSERT_LT(waited.elapsed(), 20000) << "the systemd mock did not come up";
-            QThread::msleep(20);
-        }
-        AddMethod("ListUnitsByPatterns", "asas", "a(ssssssouso)", kListUnits, true);
-        AddMethod("StartedUnits", "", "s", kStartedUnits, false);
-        if (version) {
-            QDBusMessage call = MockCall("UpdateProperties");
-            call << QStringLiteral("org.freedesktop.systemd1.Manager")
-                 << QVariantMap{{QStringLiteral("Version"), QString::fromLatin1(version)}};
-            ASSERT_EQ(m_connection->call(call).type(), QDBusMessage::ReplyMessage);
-        }
+        std::string why;
+        ASSERT_TRUE(mock.startManager(why, version)) << why;
     }
-    QDBusMessage MockCall(const char* method)
+    // Notifications whose clock stands `usec` microseconds after kInstant.
+    std::unique_ptr<SystemdNotifications> At(std::int64_t usec)
     {
-        return QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QString::fromLatin1(method));
+        return std::make_unique<SystemdNotifications>(mock.connection(),
+                                                      [usec] { return kInstant * kSecond + usec; });
     }
-    void AddMethod(const char* name, const char* in, const char* out, const char* code,
-                   bool manager)
+    QJsonObject LastStartProperties()
     {
-        QDBusMessage call = MockCall("AddMethod");
-        call << (manager ? QStringLiteral("org.freedesktop.systemd1.Manager")
-                         : QStringLiteral("org.freedesktop.DBus.Mock"))
-             << QString::fromLatin1(name) << QString::fromLatin1(in) << QString::fromLatin1(out)
-             << QString::fromLatin1(code);
-        QDBusMessage reply = m_connection->call(call);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        const QJsonArray calls = mock.unitCalls();
+        return calls.isEmpty() ? QJsonObject() : calls.last().toObject()["props"].toObject();
     }
-    QJsonArray Calls()
+    // A timer made without this program's help: another program's, or an earlier version's.
+    void StartTimer(const char* name, const char* description, const char* calendar,
+                    const char* exe, const char* argument)
     {
+        using namespace quellor::systemd;
+        registerTypes();
+        const QString base = QString::fromLatin1(name);
+        QStringList argv{QString::fromLatin1(exe)};
+        if (*argument)
+            argv << QString::fromLatin1(argument);
+        ExecCommandList exec{{QString::fromLatin1(exe), argv, false}};
+        PropertyList timer{
+            {QStringLiteral("Description"), QDBusVariant(QString::fromLatin1(description))},
+            {QStringLiteral("OnCalendar"), QDBusVariant(QString::fromLatin1(calendar))}};
+        AuxUnitList aux{{base + QStringLiteral(".service"),
+                         {{QStringLiteral("ExecStart"), QDBusVariant(QVariant::fromValue(exec))}}}};
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("StartedUnits"));
-        QDBusReply<QString> reply = m_connection->call(call);
-        EXPECT_TRUE(reply.isValid()) << reply.error().message().toStdString();
-        return QJsonDocument::fromJson(reply.value().toUtf8()).array();
+            QStringLiteral("org.freedesktop.systemd1.Manager"),
+            QStringLiteral("StartTransientUnit"));
+        call << base + QStringLiteral(".timer") << QStringLiteral("fail")
+             << QVariant::fromValue(timer) << QVariant::fromValue(aux);
+        ASSERT_EQ(mock.connection().call(call).type(), QDBusMessage::ReplyMessage);
+    }
+    // "application arguments" -> start instant (0 for the time-change timer) of every timer.
+    std::map<std::string, std::int64_t> Listed()
+    {
+        SystemdNotifications notifications(mock.connection());
+        std::map<std::string, std::int64_t> out;
+        for (NotificationHandle h : notifications.handles()) {
+            auto info = notifications.info(h);
+            EXPECT_TRUE(info) << h;
+            if (info)
+                out[info->trigger.application + " " + info->trigger.arguments] =
+                    info->trigger.startInstant;
+        }
+        return out;
     }
 
     std::unique_ptr<QCoreApplication> m_app;
-    QProcess m_bus;
-    std::unique_ptr<QProcess> m_mock; // one per StartMock
-    std::unique_ptr<QDBusConnection> m_connection;
-    std::string m_address;
+    SystemdMock mock;
 };
 
 NotificationTrigger AlarmTrigger(const std::string& exe, const std::string& key, std::int64_t when)
@@ -189,19 +107,23 @@ NotificationTrigger AlarmTrigger(const std::string& exe, const std::string& key,
     return t;
 }
 
+std::string Key(int h, int m, unsigned days)
+{
+    return std::to_string((h * 3600 + m * 60) * 128 + days);
+}
+
 } // namespace
 
 TEST_F(SystemdMockTest, TimeTriggerIsOneTransientTimerAndServicePair)
 {
     StartMock();
-    SystemdNotifications notifications(*m_connection);
-    EXPECT_EQ(notifications.problem(), "");
+    auto notifications = At(-3600 * kSecond);
+    EXPECT_EQ(notifications->problem(), "");
     const std::string exe = "/opt/My Apps/quellor";
-    // 2026-12-16 06:30:00 UTC
-    auto handle = notifications.set(AlarmTrigger(exe, "3456031", kInstant));
+    auto handle = notifications->set(AlarmTrigger(exe, "3456031", kInstant));
     ASSERT_TRUE(handle);
 
-    QJsonArray calls = Calls();
+    QJsonArray calls = mock.unitCalls();
     ASSERT_EQ(calls.size(), 1);
     QJsonObject call = calls[0].toObject();
     const QString base = QStringLiteral("quellor-alarm-%1").arg(*handle);
@@ -219,98 +141,231 @@ TEST_F(SystemdMockTest, TimeTriggerIsOneTransientTimerAndServicePair)
               R"([["/opt/My Apps/quellor",["/opt/My Apps/quellor","3456031"],0]])");
 
     // Listed back with its program, argument and time.
-    auto handles = notifications.handles();
+    auto handles = notifications->handles();
     ASSERT_EQ(handles, std::vector<NotificationHandle>{*handle});
-    auto info = notifications.info(*handle);
+    auto info = notifications->info(*handle);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->trigger.application, exe);
     EXPECT_EQ(info->trigger.arguments, "3456031");
     EXPECT_EQ(info->trigger.startInstant, kInstant);
-    EXPECT_TRUE(notifications.clear(*handle));
-    EXPECT_TRUE(notifications.handles().empty());
+    EXPECT_TRUE(notifications->clear(*handle));
+    EXPECT_TRUE(notifications->handles().empty());
+}
+
+TEST_F(SystemdMockTest, AnInstantTooCloseForTheCalendarElapsesFromNow)
+{
+    StartMock();
+    const struct {
+        std::int64_t nowUsec;      // relative to the trigger's instant
+        std::int64_t onActiveUsec; // 0: a calendar timer
+    } cases[] = {
+        {-10 * kSecond, 0},
+        {-2 * kSecond, 0},
+        {-2 * kSecond + 1, 2 * kSecond - 1},
+        {-500000, 500000},
+        {0, 1},
+        {2 * kSecond, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string key = std::to_string(c.nowUsec);
+        ASSERT_TRUE(At(c.nowUsec)->set(AlarmTrigger("/usr/bin/quellor", key, kInstant)));
+        const QJsonObject props = LastStartProperties();
+        if (c.onActiveUsec == 0) {
+            EXPECT_EQ(props["OnCalendar"].toString(), "2026-12-16 06:30:00 UTC") << key;
+            EXPECT_FALSE(props.contains("OnActiveSec")) << key;
+        } else {
+            EXPECT_EQ(props["OnActiveSec"].toInteger(), c.onActiveUsec) << key;
+            EXPECT_FALSE(props.contains("OnCalendar")) << key;
+        }
+        EXPECT_EQ(props["RemainAfterElapse"].toInt(), 0) << key;
+    }
+    // Each is listed back with its instant.
+    const auto listed = Listed();
+    ASSERT_EQ(listed.size(), std::size(cases));
+    for (const auto& [command, instant] : listed)
+        EXPECT_EQ(instant, kInstant) << command;
+}
+
+TEST_F(SystemdMockTest, ARescheduleInAnAlarmsOwnSecondLeavesItDue)
+{
+    StartMock();
+    SimDevice device;
+    quellor::test::TzGuard tz("UTC");
+    device.simClock().set(kInstant); // 06:30:00, the alarm's own second
+    CStorage storage(device.registry(), device.clock());
+    storage.WriteAlarmInt(Key(6, 30, 0), "activated", 1);
+    // The call reaches the manager 300 ms into that second.
+    Reschedule(storage, *At(300000), device.clock(), "/usr/bin/quellor");
+
+    EXPECT_EQ(Listed(), (std::map<std::string, std::int64_t>{
+                            {"/usr/bin/quellor reinit", 0},
+                            {"/usr/bin/quellor " + Key(6, 30, 0), kInstant}}));
+    EXPECT_EQ(LastStartProperties()["OnActiveSec"].toInteger(), 1) << "it starts at once";
 }
 
 TEST_F(SystemdMockTest, WakeSystemOnlyWhereTheManagerAcceptsIt)
 {
-    for (const char* version : {"v253", "v254", "255.4-1"}) {
-        StartMock(version);
-        SystemdNotifications notifications(*m_connection);
-        ASSERT_TRUE(notifications.set(AlarmTrigger("/usr/bin/quellor", "128", kInstant)));
-        QJsonObject props = Calls().last().toObject()["props"].toObject();
-        EXPECT_EQ(props.contains("WakeSystem"), std::string(version) != "v253") << version;
-        m_mock.reset();
-        QElapsedTimer waited;
-        waited.start();
-        while (m_connection->interface()->isServiceRegistered(
-                   QStringLiteral("org.freedesktop.systemd1")) &&
-               waited.elapsed() < 10000)
-            QThread::msleep(20);
+    const struct {
+        const char* version;
+        bool refused; // the manager fails a timer that asks to wake the system
+        bool wakes;
+    } cases[] = {
+        {"v253", false, false},
+        {"v254", false, true},
+        {"255.4-1", false, true},
+        {"v256", true, false},
+    };
+    for (const auto& c : cases) {
+        StartMock(c.version);
+        if (c.refused) {
+            ASSERT_TRUE(mock.refuseWake());
+        }
+        auto handle = At(-3600 * kSecond)->set(AlarmTrigger("/usr/bin/quellor", "128", kInstant));
+        ASSERT_TRUE(handle) << c.version;
+        EXPECT_EQ(LastStartProperties().contains("WakeSystem"), c.wakes) << c.version;
+        // Only the timer that works is left, and set() gave its handle.
+        SystemdNotifications notifications(mock.connection());
+        EXPECT_EQ(notifications.handles(), std::vector<NotificationHandle>{*handle}) << c.version;
+        mock.stopManager();
     }
 }
 
-TEST_F(SystemdMockTest, RescheduleReplacesItsOwnTimersAndLeavesOthers)
+// Reschedule at a login, after changes and after a change of the time zone, each time by a new
+// process as "quellor reinit" does: the calls it costs, and the timers it leaves.
+TEST_F(SystemdMockTest, RescheduleChangesOnlyWhatChangedWithFewCalls)
 {
     StartMock();
-    // Another program's timer whose command also names Quellor: listed, never stopped.
-    {
-        using namespace quellor::systemd;
-        registerTypes();
-        ExecCommandList exec{{QStringLiteral("/usr/bin/QuellorBackup"),
-                              {QStringLiteral("/usr/bin/QuellorBackup")},
-                              false}};
-        PropertyList timer{{QStringLiteral("OnCalendar"), QDBusVariant(QStringLiteral("daily"))}};
-        AuxUnitList aux{{QStringLiteral("backup.service"),
-                         {{QStringLiteral("ExecStart"), QDBusVariant(QVariant::fromValue(exec))}}}};
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
-            QStringLiteral("org.freedesktop.systemd1.Manager"),
-            QStringLiteral("StartTransientUnit"));
-        call << QStringLiteral("backup.timer") << QStringLiteral("fail")
-             << QVariant::fromValue(timer) << QVariant::fromValue(aux);
-        ASSERT_EQ(m_connection->call(call).type(), QDBusMessage::ReplyMessage);
-    }
+    // Another program's timer, whose command also names Quellor.
+    StartTimer("backup", "Backup", "daily", "/usr/bin/QuellorBackup", "");
+    // A timer of an earlier version for 07:30 in Berlin, whose description does not tell it.
+    StartTimer("quellor-alarm-4242", "Quellor alarm 3456000", "2026-12-16 06:30:00 UTC",
+               "/usr/bin/quellor", "3456000");
     SimDevice device;
     quellor::test::TzGuard tz("Europe/Berlin");
-    device.simClock().set(quellor::test::Local(2026, 12, 16, 6, 0));
+    device.simClock().set(kInstant - 1800); // 07:00 in Berlin
     CStorage storage(device.registry(), device.clock());
-    storage.WriteAlarmInt("3456031", "activated", 1);
-    storage.WriteAlarmInt("2304000", "activated", 0);
-    SystemdNotifications notifications(*m_connection);
-    Reschedule(storage, notifications, device.clock(), "/usr/bin/quellor");
-    Reschedule(storage, notifications, device.clock(), "/usr/bin/quellor");
+    // kInstant is 07:30 in Berlin, 15:30 in Tokyo.
+    const std::int64_t berlin0730 = kInstant, berlin0900 = kInstant + 5400,
+                       berlinTomorrow0600 = kInstant + 81000, tokyoTomorrow0730 = kInstant + 57600,
+                       tokyoTomorrow0900 = kInstant + 63000;
 
-    auto handles = notifications.handles();
-    ASSERT_EQ(handles.size(), 3u);
-    std::map<std::string, std::string> pending;
-    for (auto h : handles) {
-        auto info = notifications.info(h);
-        ASSERT_TRUE(info);
-        pending[info->trigger.application + " " + info->trigger.arguments] =
-            info->trigger.type == NotificationTrigger::Type::Event ? "time-change" : "time";
-    }
-    EXPECT_EQ(pending,
-              (std::map<std::string, std::string>{{"/usr/bin/quellor reinit", "time-change"},
-                                                  {"/usr/bin/quellor 3456031", "time"},
-                                                  {"/usr/bin/QuellorBackup ", "time"}}));
-    int stops = 0, starts = 0;
-    for (const auto& c : Calls()) {
-        stops += c.toObject().contains("stopped");
-        starts += c.toObject().contains("name");
-        if (c.toObject()["name"].toString().startsWith("quellor-timechange-")) {
-            QJsonObject p = c.toObject()["props"].toObject();
-            EXPECT_EQ(p["OnClockChange"].toInt(), 1);
-            EXPECT_EQ(p["OnTimezoneChange"].toInt(), 1);
+    const struct Step {
+        const char* what;
+        std::vector<std::pair<std::string, int>> alarms; // key, activated
+        const char* zone;
+        int stops, starts, total; // total -1: not counted
+        std::map<std::string, std::int64_t> listed;
+    } steps[] = {
+        {"first run: the earlier version's timer goes",
+         {{Key(7, 30, 0), 1}, {Key(6, 0, 0), 1}, {Key(9, 0, 0), 0}},
+         "Europe/Berlin",
+         1,
+         3,
+         -1,
+         {{"/usr/bin/quellor reinit", 0},
+          {"/usr/bin/quellor " + Key(7, 30, 0), berlin0730},
+          {"/usr/bin/quellor " + Key(6, 0, 0), berlinTomorrow0600}}},
+        {"login, nothing changed: one listing", {}, "Europe/Berlin", 0, 0, 1, {}},
+        {"one alarm off, another on: 2 + M + N",
+         {{Key(6, 0, 0), 0}, {Key(9, 0, 0), 1}},
+         "Europe/Berlin",
+         1,
+         1,
+         4,
+         {{"/usr/bin/quellor reinit", 0},
+          {"/usr/bin/quellor " + Key(7, 30, 0), berlin0730},
+          {"/usr/bin/quellor " + Key(9, 0, 0), berlin0900}}},
+        {"another time zone moves every alarm",
+         {},
+         "Asia/Tokyo",
+         2,
+         2,
+         6,
+         {{"/usr/bin/quellor reinit", 0},
+          {"/usr/bin/quellor " + Key(7, 30, 0), tokyoTomorrow0730},
+          {"/usr/bin/quellor " + Key(9, 0, 0), tokyoTomorrow0900}}},
+    };
+    for (const Step& step : steps) {
+        for (const auto& [key, activated] : step.alarms)
+            storage.WriteAlarmInt(key, "activated", activated);
+        quellor::test::TzGuard zone(step.zone);
+        const std::size_t mark = mock.callMark();
+        Reschedule(storage, *At(-1800 * kSecond), device.clock(), "/usr/bin/quellor");
+        std::map<std::string, int> methods;
+        const auto calls = mock.callsSince(mark);
+        for (const std::string& call : calls)
+            ++methods[call.substr(0, call.find_first_of(" ("))];
+        EXPECT_EQ(methods["ListUnitsByPatterns"], 1) << step.what;
+        EXPECT_EQ(methods["StopUnit"], step.stops) << step.what;
+        EXPECT_EQ(methods["StartTransientUnit"], step.starts) << step.what;
+        if (step.total >= 0) {
+            EXPECT_EQ(static_cast<int>(calls.size()), step.total) << step.what;
+        }
+
+        auto listed = Listed();
+        EXPECT_EQ(listed.erase("/usr/bin/QuellorBackup "), 1u) << "never stopped: " << step.what;
+        if (!step.listed.empty()) {
+            EXPECT_EQ(listed, step.listed) << step.what;
         }
     }
-    EXPECT_EQ(starts, 5);
-    EXPECT_EQ(stops, 2) << "the second run stopped exactly the first run's two timers";
 }
 
 TEST_F(SystemdMockTest, NoManagerIsReportedAndNothingIsSet)
 {
-    SystemdNotifications notifications(*m_connection); // the bus runs, the manager does not
+    SystemdNotifications notifications(mock.connection()); // the bus runs, the manager does not
     EXPECT_NE(notifications.problem().find("alarms cannot ring while Quellor is closed"),
               std::string::npos);
     EXPECT_FALSE(notifications.set(AlarmTrigger("/usr/bin/quellor", "128", kInstant)));
     EXPECT_TRUE(notifications.handles().empty());
+}
+
+TEST(TimerDescription, NamesTheWholeTriggerAndNothingElseReadsAsOne)
+{
+    using namespace quellor::systemd;
+    quellor::test::TzGuard tz("Europe/Berlin");
+    const struct {
+        NotificationTrigger::Type type;
+        std::string application, arguments;
+        TimerKind kind;
+    } cases[] = {
+        {NotificationTrigger::Type::Time, "/usr/bin/quellor", "3456031", TimerKind::Calendar},
+        {NotificationTrigger::Type::Time, "/opt/My Apps/quellor", "128", TimerKind::ElapsedTime},
+        {NotificationTrigger::Type::Event, "/usr/bin/quellor", "reinit", TimerKind::Calendar},
+        {NotificationTrigger::Type::Time, "/opt/100%/^caret\\back/quellor", "",
+         TimerKind::Calendar},
+        {NotificationTrigger::Type::Time, "/home/m\xC3\xBCller/new\nline\t/quellor", "a b",
+         TimerKind::ElapsedTime},
+    };
+    for (const auto& c : cases) {
+        NotificationTrigger t;
+        t.type = c.type;
+        t.event = c.type == NotificationTrigger::Type::Event ? 1 : 0;
+        t.application = c.application;
+        t.arguments = c.arguments;
+        const QString text = TimerDescription(t, kInstant, c.kind);
+        for (QChar ch : text)
+            ASSERT_TRUE(ch.unicode() >= 0x20 && ch.unicode() < 0x7F && ch != u'%' && ch != u'\\')
+                << text.toStdString();
+        EXPECT_FALSE(text.endsWith(u' ')) << text.toStdString();
+        auto parsed = ParseTimerDescription(text);
+        ASSERT_TRUE(parsed) << text.toStdString();
+        EXPECT_EQ(parsed->trigger.type, c.type);
+        EXPECT_EQ(parsed->trigger.application, c.application);
+        EXPECT_EQ(parsed->trigger.arguments, c.arguments);
+        if (c.type == NotificationTrigger::Type::Time) {
+            EXPECT_EQ(parsed->kind, c.kind) << text.toStdString();
+            EXPECT_EQ(parsed->trigger.startInstant, kInstant);
+            EXPECT_EQ(parsed->trigger.start, (SystemTime{2026, 12, 3, 16, 7, 30, 0, 0}));
+        } else {
+            EXPECT_EQ(parsed->trigger.event, NotificationTrigger::kEventTimeChange);
+        }
+    }
+    for (const char* other :
+         {"Quellor alarm 3456031",
+          "Quellor: set up the alarms again after a change of the system time",
+          "Quellor alarm at 2026-12-16 06:30:00 UTC: /usr/bin/quellor 1 2",
+          "Quellor alarm at 2026-12-16 06:30:00 UTC: /usr/bin/quellor^2 1",
+          "Quellor alarm at 2026-12-16 06:30:00 UTC: /usr/bin/quellor^4G 1",
+          "Quellor alarm at 2026-12-16 06:30:00: /usr/bin/quellor 1", "daily backup", ""})
+        EXPECT_FALSE(ParseTimerDescription(QString::fromLatin1(other))) << other;
 }
