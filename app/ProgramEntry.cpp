@@ -7,6 +7,12 @@
 #include "platform/DeviceFactory.h"
 #include "platform/common/WakeUpMessage.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/instance/WakeUpServer.h"
+#include "resources/ResourceIds.h"
+#include "ui/framework/ModalRunner.h"
+#include "ui/framework/QtTimerDriver.h"
+#include "ui/framework/ResourceImages.h"
+#include "ui/framework/WindowContext.h"
 #include "ui/main/MainDialog.h"
 
 #include <QApplication>
@@ -63,11 +69,33 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand&
         return WriteStatus(device, false, std::cout, std::cerr) ? 0 : 1;
     }
     QApplication gui(argc, argv);
+    // The main window tells a terminal what it does with wake-ups.
+    QLoggingCategory::setFilterRules(QStringLiteral("quellor.info=true"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quellor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUELLOR_APP_ID));
+    QGuiApplication::setWindowIcon(LoadIcon(BuiltInResources(), IDI_PROGRAM));
     device.systemPower().requestFullOn();
     const std::string socketPath = instance ? instance->socketPath() : std::string();
     app.StartUp(command, [&](CQuellorApp& theApp) {
-        CMainDialog dialog(theApp, socketPath);
-        dialog.exec();
+        QtTimerDriver timers;
+        ExecModalRunner modal;
+        WindowContext context(theApp, timers, modal);
+        CMainDialog dialog(context);
+        // Later starts reach the window through the wake-up socket.
+        std::unique_ptr<WakeUpServer> server;
+        if (!socketPath.empty()) {
+            server = std::make_unique<WakeUpServer>(QString::fromStdString(socketPath));
+            QObject::connect(server.get(), &WakeUpServer::bringToFrontRequested, &dialog,
+                             [&dialog] { dialog.BringToFront(); });
+            QObject::connect(server.get(), &WakeUpServer::wakeUpRequested, &dialog,
+                             [&dialog](int parameter) { dialog.PostUserMessage(0, parameter); });
+            QObject::connect(server.get(), &WakeUpServer::refused, &dialog,
+                             [](const QString& why) { qCWarning(lcEntry) << "refused" << why; });
+            if (!server->listen())
+                qCWarning(lcEntry)
+                    << "later starts cannot reach this window:" << server->errorString();
+        }
+        dialog.DoModal();
     });
     return 0;
 }

@@ -1,5 +1,6 @@
-// Window benchmarks, offscreen: one relayout of the main window from a template, and making the
-// largest window (the alarm editor) from its template.
+// Window benchmarks, offscreen: one relayout of the main window from a template, making the
+// largest window (the alarm editor) from its template, and one tick of the main window's clock
+// with a thousand alarms.
 
 #include "core/QuellorApp.h"
 #include "platform/sim/SimDevice.h"
@@ -9,6 +10,8 @@
 #include "testing/qt/ScriptedModalRunner.h"
 #include "ui/framework/Relayout.h"
 #include "ui/framework/WindowContext.h"
+#include "ui/main/MainDialog.h"
+#include "ui/main/NextAlarm.h"
 
 #include <QApplication>
 
@@ -76,6 +79,53 @@ void BM_CreateEditorFromTemplate(benchmark::State& state)
     state.SetLabel("30 controls");
 }
 BENCHMARK(BM_CreateEditorFromTemplate)->Unit(benchmark::kMillisecond);
+
+// One tick of the main window's clock with 1,000 alarms, two in three active: the clock label,
+// the search for the nearest active alarm and the next-alarm label, painted at once.
+void BM_ClockTick1000Alarms(benchmark::State& state)
+{
+    Windows& rig = Rig();
+    rig.device.simClock().set(MakeTimePoint(2026, 12, 16, 6, 0, 0));
+    CStorage& storage = rig.app.storage();
+    {
+        RegistryTransaction batch(rig.device.registry());
+        for (int i = 0; i < 1000; ++i) {
+            const std::string key = std::to_string((i * 613 % 86400) * 128 + (i % 128));
+            storage.WriteAlarmInt(key, "activated", i % 3 != 0);
+            storage.WriteAlarmString(key, "title", "Alarm " + std::to_string(i));
+        }
+        batch.commit();
+    }
+    CMainDialog window(rig.context);
+    rig.modal.expect([&](CDialog& dialog) {
+        for (auto _ : state)
+            rig.timers.fire(&dialog, 1);
+        dialog.EndDialog(IDOK);
+    });
+    window.DoModal();
+    state.SetLabel("1,000 alarms");
+}
+BENCHMARK(BM_ClockTick1000Alarms)->Unit(benchmark::kMicrosecond);
+
+// The search alone, second after second: the nearest remaining time over the same 1,000
+// alarms.
+void BM_NextAlarmSearch1000Alarms(benchmark::State& state)
+{
+    TimePoint now = MakeTimePoint(2026, 12, 16, 6, 0, 0);
+    CAlarmList alarms;
+    for (int i = 0; i < 1000; ++i) {
+        auto alarm = std::make_unique<CAlarm>(now);
+        alarm->setTimeOnDate({2026, 12, 16}, i * 613 % 86400);
+        alarm->SetWeekDays(static_cast<std::uint8_t>(i % 128));
+        alarm->SetActivated(i % 3 != 0);
+        alarms.add(std::move(alarm));
+    }
+    NextAlarmSearch search;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.Nearest(alarms, ++now));
+    state.SetLabel("1,000 alarms");
+}
+BENCHMARK(BM_NextAlarmSearch1000Alarms)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -16,6 +16,8 @@ packages=(
     python3-dbusmock
     python3 tzdata
     gstreamer1.0-tools
+    desktop-file-utils appstream
+    x11-apps x11-utils
 )
 
 missing=()

@@ -20,6 +20,9 @@ public:
 
     // Seconds since 1970-01-01 00:00:00 UTC.
     virtual std::int64_t now() const = 0;
+    // The same instant in milliseconds, for what must follow the turn of each second (the
+    // clock on the screen). A clock without a finer count gives whole seconds.
+    virtual std::int64_t nowMilliseconds() const { return now() * 1000; }
 
     // Milliseconds since some fixed moment, for seeding and for measuring short intervals.
     virtual std::uint32_t tickCount() const = 0;

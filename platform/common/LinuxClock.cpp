@@ -10,6 +10,12 @@ std::int64_t LinuxClock::now() const
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t LinuxClock::nowMilliseconds() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 std::uint32_t LinuxClock::tickCount() const
 {
     using namespace std::chrono;

@@ -8,6 +8,7 @@ namespace quellor {
 class LinuxClock final : public IClock {
 public:
     std::int64_t now() const override;
+    std::int64_t nowMilliseconds() const override;
     std::uint32_t tickCount() const override;
 };
 

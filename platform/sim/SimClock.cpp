@@ -160,6 +160,19 @@ std::string SimClock::problem() const
     }
 }
 
+std::int64_t SimClock::nowMilliseconds() const
+{
+    if (m_file.empty())
+        return m_now * 1000 + m_millisecond;
+    std::ifstream in(m_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::int64_t t;
+    if (in && parse(text.str(), t))
+        return t * 1000;
+    return LinuxClock().nowMilliseconds();
+}
+
 std::uint32_t SimClock::tickCount() const
 {
     return m_file.empty() ? m_ticks : LinuxClock().tickCount();
@@ -169,6 +182,7 @@ void SimClock::set(std::int64_t now)
 {
     if (m_file.empty()) {
         m_now = now;
+        m_millisecond = 0;
         return;
     }
     // Written beside and renamed into place, so that another process never reads half of it.

@@ -21,10 +21,14 @@ public:
     static SimClock inFolder(const std::string& folder);
 
     std::int64_t now() const override;
+    std::int64_t nowMilliseconds() const override;
     std::uint32_t tickCount() const override;
     std::string problem() const override;
 
+    // Sets the instant; the clock stands at the start of that second.
     void set(std::int64_t now);
+    // Moves an in-memory clock to a millisecond within its current second (0 to 999).
+    void setMillisecond(int millisecond) { m_millisecond = millisecond; }
     void advance(std::int64_t seconds) { set(now() + seconds); }
     void setTickCount(std::uint32_t ticks) { m_ticks = ticks; }
 
@@ -38,6 +42,7 @@ private:
     FileState readFile(std::int64_t& out, std::string* text = nullptr) const;
 
     std::int64_t m_now;
+    int m_millisecond = 0;
     std::uint32_t m_ticks = 0;
     std::string m_file;
     mutable std::optional<std::int64_t> m_lastRead; // the last time the file held

@@ -86,7 +86,8 @@ TEST(ScreenShapeTest, ShapesScalesAndTheQuizSize)
     EXPECT_DOUBLE_EQ(DialogScale(720, 360), 1.5);
     EXPECT_FALSE(IsDesktopScreen(360, 720));
     EXPECT_TRUE(IsDesktopScreen(1920, 1080));
-    EXPECT_DOUBLE_EQ(DialogScale(1920, 1080), kDesktopScale);
+    EXPECT_DOUBLE_EQ(DialogScale(1920, 1080), DesktopDialogScale());
+    EXPECT_GE(DesktopDialogScale(), 1.0);
 }
 
 TEST(ScreenServiceTest, SimulatedAndQtScreens)

@@ -18,25 +18,33 @@ using quellor::test::GuiTest;
 
 namespace {
 
-TEST(ColoursTest, TextColourFollowsTheMeanOfTheBackground)
+TEST(ColoursTest, TextColourHasTheHigherContrast)
 {
     struct Case {
         const char* name;
         int red, green, blue;
         std::uint32_t text;
     };
+    // Every preset but Black reads better in dark text; the default blue was white text at a
+    // contrast of about 2:1 under the old mean-above-190 rule.
     const Case cases[] = {
-        {"Blue", 140, 170, 230, kLightText},        {"Red", 250, 60, 60, kLightText},
-        {"Green", 50, 200, 50, kLightText},         {"Pink", 250, 100, 190, kLightText},
-        {"Orange", 250, 180, 10, kLightText},       {"Black", 0, 0, 0, kLightText},
-        {"White", 255, 255, 255, kDarkText},        {"Grey", 170, 170, 170, kLightText},
-        {"grey 190", 190, 190, 190, kLightText},    {"grey 191", 191, 191, 191, kDarkText},
-        {"mean 190.67", 191, 191, 190, kLightText}, // the mean is truncated
+        {"Blue", 140, 170, 230, kDarkText},      {"Red", 250, 60, 60, kDarkText},
+        {"Green", 50, 200, 50, kDarkText},       {"Pink", 250, 100, 190, kDarkText},
+        {"Orange", 250, 180, 10, kDarkText},     {"Black", 0, 0, 0, kLightText},
+        {"White", 255, 255, 255, kDarkText},     {"Grey", 170, 170, 170, kDarkText},
+        {"dark blue", 0, 0, 128, kLightText},    {"dark red", 128, 0, 0, kLightText},
+        {"grey 114", 114, 114, 114, kLightText}, {"grey 115", 115, 115, 115, kDarkText},
     };
     for (const Case& c : cases) {
         std::uint32_t value = ValueFromColor(QColor(c.red, c.green, c.blue));
         EXPECT_EQ(TextColorFor(value), c.text) << c.name;
+        // Whichever is chosen, it is the better of the two.
+        std::uint32_t other = c.text == kDarkText ? kLightText : kDarkText;
+        EXPECT_GE(ContrastRatio(c.text, value), ContrastRatio(other, value)) << c.name;
     }
+    EXPECT_NEAR(ContrastRatio(0, 0xFFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(0x808080, 0x808080), 1.0, 1e-9);
+    EXPECT_GT(ContrastRatio(kDarkText, kDefaultBgColor), 7.0) << "the default reads well";
     EXPECT_EQ(ValueFromColor(QColor(140, 170, 230)), 15116940u);
     EXPECT_EQ(ColorFromValue(kDarkText), QColor(20, 20, 5));
     EXPECT_EQ(ColorFromValue(kLightText), QColor(230, 230, 250));

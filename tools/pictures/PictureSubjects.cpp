@@ -1,6 +1,7 @@
 #include "tools/pictures/PictureSubjects.h"
 
 #include "core/Localization.h"
+#include "core/Storage.h"
 #include "editor/FileFilters.h"
 #include "platform/sim/SimDevice.h"
 #include "resources/ResourceIds.h"
@@ -11,7 +12,8 @@
 #include "ui/framework/Controls.h"
 #include "ui/framework/ResourceImages.h"
 #include "ui/main/AboutDialog.h"
-#include "ui/main/MainWindowTemplates.h"
+#include "ui/main/MainDialog.h"
+#include "ui/main/OptionsDialog.h"
 #include "ui/ringing/QuizLayout.h"
 #include "ui/ringing/RingingTemplates.h"
 
@@ -55,56 +57,6 @@ QFont Serif(const CDialog& d, int points, bool bold = false)
     return font;
 }
 
-QString Days(int mask, int language)
-{
-    QString days;
-    for (int bit = 0; bit < 7; ++bit) {
-        if (mask & (1 << bit))
-            days += " [" + Text(IDS_MONDAY + bit, language) + "]";
-    }
-    return days;
-}
-
-void FillMainWindow(CDialog& d, int language)
-{
-    Labels(d, language,
-           {{IDC_ADD, IDS_ADD},
-            {IDC_EDIT, IDS_EDIT},
-            {IDC_ACTIVATE, IDS_DEACTIVATE},
-            {IDC_REMOVE, IDS_REMOVE},
-            {IDC_TEST, IDS_TEST},
-            {IDC_OPTIONS, IDS_OPTIONS}});
-    for (int id : {IDC_EDIT, IDC_ACTIVATE, IDC_REMOVE, IDC_TEST})
-        d.GetDlgItem(id)->setEnabled(true);
-    d.SetDlgItemText(IDC_NEXT_ALARM, Text(IDS_NEXT_ALARM, language).replace("%s", "1:30:00"));
-    auto* clock = d.GetDlgItemAs<QLabel>(IDC_CLOCK);
-    clock->setFont(Serif(d, 22));
-    clock->setText(QStringLiteral("06:00:00"));
-
-    auto* list = d.GetDlgItemAs<QTreeWidget>(IDC_ALARM_LIST);
-    const ResourceSet& resources = d.context().resources();
-    QIcon lamps[2] = {QIcon(QPixmap::fromImage(
-                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_INACTIVE), 0xFFFFFF))),
-                      QIcon(QPixmap::fromImage(
-                          WithMaskColour(LoadBitmapImage(resources, IDB_LAMP_ACTIVE), 0xFFFFFF)))};
-    struct Sample {
-        const char* time;
-        const char* title;
-        int days;
-        bool active;
-    };
-    for (const Sample& s :
-         {Sample{"07:30:00", "Work", 31, true}, Sample{"09:00:00", "Weekend", 96, true},
-          Sample{"14:15:00", "Dentist", 0, false}}) {
-        QString text = QString(s.time) + " - " + s.title;
-        if (s.days)
-            text += " - " + Days(s.days, language);
-        auto* item = new QTreeWidgetItem(list, {text});
-        item->setIcon(0, lamps[s.active ? 1 : 0]);
-    }
-    list->setCurrentItem(list->topLevelItem(0));
-}
-
 void FillRingingWindow(CDialog& d, int language)
 {
     Labels(d, language,
@@ -136,40 +88,6 @@ void FillConfirmation(CDialog& d, int language)
     Labels(d, language,
            {{IDC_CLOSE_QUESTION, IDS_CLOSE_ALARM}, {IDOK, IDS_YES}, {IDCANCEL, IDS_NO}});
     d.SetDlgItemText(IDC_CLOSE_COUNTDOWN, QStringLiteral("4"));
-}
-
-void FillOptions(CDialog& d, int language)
-{
-    Labels(d, language,
-           {{IDC_LANGUAGE_LABEL, IDS_LANGUAGE},
-            {IDC_COLOR_LABEL, IDS_COLOR},
-            {IDC_DOUBLE_CLICK_LABEL, IDS_DOUBLE_CLICK_ACTION},
-            {IDC_FULL_PATH, IDS_FULL_PATH},
-            {IDC_END_SOUND, IDS_END_SOUND},
-            {IDOK, IDS_OK},
-            {IDCANCEL, IDS_CANCEL}});
-    auto* languages = d.GetDlgItemAs<QComboBox>(IDC_LANGUAGE);
-    for (const LanguageChoice& choice : kLanguageChoices)
-        languages->addItem(
-            QString::fromUtf8(choice.name.data(), static_cast<int>(choice.name.size())),
-            choice.offset);
-    languages->setCurrentIndex(languages->findData(language));
-    auto* colours = d.GetDlgItemAs<QComboBox>(IDC_COLOR);
-    for (int id : {IDS_CUSTOM, IDS_BLUE, IDS_RED, IDS_GREEN, IDS_PINK, IDS_ORANGE, IDS_BLACK,
-                   IDS_WHITE, IDS_GREY})
-        colours->addItem(Text(id, language));
-    colours->setCurrentIndex(1);
-    const char* rgb[] = {"140", "170", "230"};
-    for (int i = 0; i < 3; ++i) {
-        auto* edit = d.GetDlgItemAs<QLineEdit>(IDC_RED + i);
-        edit->setText(rgb[i]);
-        edit->setEnabled(false);
-    }
-    auto* actions = d.GetDlgItemAs<QComboBox>(IDC_DOUBLE_CLICK);
-    for (int id : {IDS_EDIT, IDS_ACTIVATE, IDS_REMOVE})
-        actions->addItem(Text(id, language));
-    actions->setCurrentIndex(actions->findText(Text(IDS_EDIT, language)));
-    d.GetDlgItemAs<QAbstractButton>(IDC_END_SOUND)->setChecked(true);
 }
 
 // The editor on a sample alarm: work days at 07:30 with two sounds.
@@ -277,6 +195,70 @@ std::function<void(CDialog&, int)> FillPicker(int viewCommand)
     };
 }
 
+// The real main window on a simulated device at 06:00 on Wednesday 16 December 2026, with the
+// alarms stored first.
+struct SampleAlarm {
+    int secondsOfDay;
+    std::string title;
+    unsigned days;
+    bool active;
+};
+
+std::unique_ptr<CDialog> MainWindowWith(WindowContext& c, const std::vector<SampleAlarm>& alarms)
+{
+    if (auto* sim = dynamic_cast<SimDevice*>(&c.device()))
+        sim->simClock().set(MakeTimePoint(2026, 12, 16, 6, 0, 0));
+    CStorage& storage = c.app().storage();
+    const TimePoint now = c.device().clock().now();
+    const LocalTime today = BreakDownLocal(now);
+    RegistryTransaction batch(c.device().registry());
+    for (const SampleAlarm& sample : alarms) {
+        CAlarm alarm(now);
+        alarm.setTimeOnDate({today.year, today.month, today.day}, sample.secondsOfDay);
+        alarm.SetWeekDays(static_cast<std::uint8_t>(sample.days));
+        alarm.SetTitle(sample.title);
+        alarm.SetActivated(sample.active ? 1 : 0);
+        storage.SaveAlarm(alarm);
+    }
+    batch.commit();
+    return std::make_unique<CMainDialog>(c);
+}
+
+std::vector<SampleAlarm> ThreeAlarms()
+{
+    return {{7 * 3600 + 30 * 60, "Work", 31, true},
+            {9 * 3600, "Weekend", 96, true},
+            {14 * 3600 + 15 * 60, "Dentist", 0, false}};
+}
+
+std::vector<SampleAlarm> ThousandAlarms()
+{
+    std::vector<SampleAlarm> alarms;
+    for (int i = 0; i < 1000; ++i)
+        alarms.push_back({(i * 613) % 86400, "Alarm " + std::to_string(i + 1),
+                          static_cast<unsigned>(i % 128), i % 3 != 0});
+    return alarms;
+}
+
+std::vector<SampleAlarm> LongTitles()
+{
+    return {{6 * 3600 + 45 * 60, "Take the early train to the airport and check in before eight",
+             31, true},
+            {12 * 3600, std::string(10000, 'x'), 0, true},
+            {21 * 3600 + 30 * 60, "Bed", 127, false}};
+}
+
+PictureSubject OptionsIn(const std::string& name, std::uint32_t colour)
+{
+    return {"options-" + name,
+            [colour](WindowContext& c) -> std::unique_ptr<CDialog> {
+                c.app().SetBgColor(colour);
+                c.app().storage().WriteSetting(kSettingLanguage, c.languageOffset());
+                return std::make_unique<COptionsDialog>(c);
+            },
+            {}};
+}
+
 template <class Make>
 PictureSubject Subject(std::string name, Make make, std::function<void(CDialog&, int)> fill = {})
 {
@@ -289,13 +271,13 @@ PictureSubject Subject(std::string name, Make make, std::function<void(CDialog&,
 std::vector<PictureSubject> PictureSubjects()
 {
     using Layout = CPreviewDialog::Layout;
-    return {
-        Subject(
-            "main-window",
-            [](WindowContext& c) {
-                return std::make_unique<CPreviewDialog>(kMainWindowTemplates, c);
-            },
-            FillMainWindow),
+    std::vector<PictureSubject> subjects = {
+        Subject("main-window", [](WindowContext& c) { return MainWindowWith(c, ThreeAlarms()); }),
+        Subject("main-window-empty", [](WindowContext& c) { return MainWindowWith(c, {}); }),
+        Subject("main-window-1000",
+                [](WindowContext& c) { return MainWindowWith(c, ThousandAlarms()); }),
+        Subject("main-window-long-titles",
+                [](WindowContext& c) { return MainWindowWith(c, LongTitles()); }),
         Subject(
             "ringing-window",
             [](WindowContext& c) {
@@ -321,12 +303,17 @@ std::vector<PictureSubject> PictureSubjects()
         Subject("file-picker", MakePicker, FillPicker(ID_VIEW_SPLIT)),
         Subject("file-picker-folders", MakePicker, FillPicker(ID_VIEW_FOLDERS)),
         Subject("file-picker-files", MakePicker, FillPicker(ID_VIEW_FILES)),
-        Subject(
-            "options",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(IDD_OPTIONS, c); },
-            FillOptions),
         Subject("about", [](WindowContext& c) { return std::make_unique<CAboutDialog>(c); }),
     };
+    // The options dialog in each colour preset, and in a colour of its own.
+    for (const COptionsDialog::ColourPreset& preset : COptionsDialog::kColourPresets) {
+        if (preset.colour < 0)
+            continue;
+        subjects.push_back(OptionsIn(LoadLocalizedString(preset.textId, 0),
+                                     static_cast<std::uint32_t>(preset.colour)));
+    }
+    subjects.push_back(OptionsIn("custom", 0x503C28));
+    return subjects;
 }
 
 } // namespace quellor

@@ -14,10 +14,12 @@
 #include "ui/framework/ResourceImages.h"
 #include "ui/framework/WaitCursor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -116,6 +118,10 @@ bool CFileOpenDialog::OnInitDialog()
     m_filterPatterns = filters.patterns;
     for (const std::string& name : m_filterNames)
         m_combo->addItem(QString::fromStdString(name));
+    // The descriptions list their patterns: the closed box shows their start, the open list
+    // shows them whole.
+    m_combo->view()->setMinimumWidth(m_combo->view()->sizeHintForColumn(0) +
+                                     m_combo->view()->verticalScrollBar()->sizeHint().width());
     m_combo->setCurrentIndex(0);
     m_filterIndex = 0;
 

@@ -228,10 +228,20 @@ void CDialog::conventionGeometry(bool force)
     // On a desktop the window is as large as its template, in the middle of the screen.
     QRect frame(QPoint(), MapDialogRect(QRect(QPoint(), m_layoutSize)).size());
     frame.moveCenter(area.center());
-    setFixedSize(frame.size());
+    fixToLayoutSize(frame.size());
     if (force)
         m_sizeDelivered = false;
     MoveWindow(frame);
+}
+
+void CDialog::fixToLayoutSize(QSize size)
+{
+    if (!m_resizable) {
+        setFixedSize(size);
+        return;
+    }
+    setMinimumSize(size);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void CDialog::deliverSize()
@@ -253,13 +263,18 @@ void CDialog::deliverSize()
 
 void CDialog::fitToLayout()
 {
-    QSize target = MapDialogRect(QRect(QPoint(), m_layoutSize)).size();
-    if (target == size())
+    QSize layout = MapDialogRect(QRect(QPoint(), m_layoutSize)).size();
+    // A resizable window keeps the size the user gave it once shown, as long as its template
+    // fits; before, it takes its template's size.
+    QSize target = m_resizable && isVisible() ? size().expandedTo(layout) : layout;
+    if (target == size()) {
+        fixToLayoutSize(layout);
         return;
+    }
+    fixToLayoutSize(layout);
     QRect frame(pos(), target);
     if (!isVisible())
         frame.moveCenter(WorkArea(m_context.screen()).center());
-    setFixedSize(target);
     MoveWindow(frame);
 }
 

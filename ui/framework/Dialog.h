@@ -84,6 +84,11 @@ public:
     // quiz, the close confirmation) turns it off in its constructor.
     void SetFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
     bool IsFullScreen() const { return m_fullScreen; }
+    // On a desktop a full-screen window is as large as its template. A resizable one (the main
+    // window) starts so and may be made larger, never smaller; its size handler then fits its
+    // controls to the room it has.
+    void SetResizable(bool resizable) { m_resizable = resizable; }
+    bool IsResizable() const { return m_resizable; }
     // The factor the window's font and pixel sizes grow by on this screen (ScreenShape.h).
     double dialogScale() const;
     // Moves and sizes the window; a change of size is delivered as the size message at once.
@@ -154,6 +159,7 @@ private:
     void buildControls(const DialogTemplate& dialog);
     void deliverSize();
     void fitToLayout();
+    void fixToLayoutSize(QSize size);
     void conventionGeometry(bool force);
 
     const int m_templateId;
@@ -165,6 +171,7 @@ private:
     QSize m_layoutSize;
     ScreenShape m_layoutShape = ScreenShape::None;
     bool m_fullScreen = true;
+    bool m_resizable = false;
     bool m_created = false;
     bool m_ran = false;
     bool m_ended = false;

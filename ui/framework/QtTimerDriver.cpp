@@ -22,6 +22,9 @@ void QtTimerDriver::start(const void* owner, int id, int periodMs, Fire fire)
     stop(owner, id);
     Timer timer(new QTimer);
     timer->setInterval(std::max(1, periodMs));
+    // Coarse timers may fire up to 5 % early; a window that wakes at the turn of a second
+    // (the clock) would then show the old second once more.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer.get(), &QTimer::timeout, [fire = std::move(fire), id] { fire(id); });
     timer->start();
     m_timers.emplace(std::pair(owner, id), std::move(timer));

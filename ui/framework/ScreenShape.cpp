@@ -1,6 +1,9 @@
 #include "ui/framework/ScreenShape.h"
 
 #include "platform/api/Screen.h"
+#include "ui/framework/DialogFont.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +62,7 @@ bool IsDesktopScreen(int width, int height)
 double DialogScale(int width, int height)
 {
     if (IsDesktopScreen(width, height))
-        return kDesktopScale;
+        return DesktopDialogScale();
     if (width <= 0 || height <= 0)
         return 1.0;
     double referenceWidth = 240, referenceHeight = 240;
@@ -76,6 +79,16 @@ double DialogScale(int width, int height)
     double scale = std::min(width / referenceWidth, height / referenceHeight);
     // Below half the handheld's size no text would be readable anyway.
     return std::max(0.5, scale);
+}
+
+double DesktopDialogScale()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return kDesktopScale;
+    // The handheld's dialog font, 8-point Tahoma, is 13 pixels high; the desktop's own font
+    // decides how much larger the windows are drawn.
+    const double height = DialogBaseUnits(QGuiApplication::font()).height();
+    return std::max(1.0, height / 13.0);
 }
 
 } // namespace quellor

@@ -36,9 +36,13 @@ bool IsDesktopScreen(int width, int height);
 
 // How much larger than on the handheld platform's 240 x 320, 320 x 240 and 240 x 240 screens
 // the windows are drawn: 1 there, 2 on 480 x 640, 1.5 on a 360 x 720 phone. Dialog fonts and the
-// few sizes given in pixels grow by it. Desktops use a fixed factor that keeps the small
-// templates readable without making them huge.
+// few sizes given in pixels grow by it. On a desktop the windows are drawn with the desktop's
+// own interface font (DesktopDialogScale).
 double DialogScale(int width, int height);
+
+// The scale on a desktop: the application font's height against the handheld's 13-pixel dialog
+// font, at least 1; kDesktopScale where there is no graphical application to ask.
+double DesktopDialogScale();
 inline constexpr double kDesktopScale = 1.5;
 
 } // namespace quellor

@@ -1,5 +1,8 @@
 #include "ui/theme/Colours.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quellor {
 
 QColor ColorFromValue(std::uint32_t value)
@@ -15,11 +18,26 @@ std::uint32_t ValueFromColor(const QColor& colour)
            static_cast<std::uint32_t>(colour.blue()) << 16;
 }
 
+double RelativeLuminance(std::uint32_t colour)
+{
+    auto linear = [](std::uint32_t channel) {
+        double c = static_cast<double>(channel & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour) + 0.7152 * linear(colour >> 8) + 0.0722 * linear(colour >> 16);
+}
+
+double ContrastRatio(std::uint32_t first, std::uint32_t second)
+{
+    double a = RelativeLuminance(first), b = RelativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 std::uint32_t TextColorFor(std::uint32_t background)
 {
-    std::uint32_t mean =
-        ((background & 0xFF) + ((background >> 8) & 0xFF) + ((background >> 16) & 0xFF)) / 3;
-    return mean > 190 ? kDarkText : kLightText;
+    return ContrastRatio(kDarkText, background) >= ContrastRatio(kLightText, background)
+               ? kDarkText
+               : kLightText;
 }
 
 const QBrush* OnCtlColorRule(CtlColor& request, const QBrush& dialogBrush, std::uint32_t background)

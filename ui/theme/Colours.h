@@ -22,9 +22,16 @@ inline constexpr std::uint32_t kLightText = 16443110; // red 230, green 230, blu
 QColor ColorFromValue(std::uint32_t value);
 std::uint32_t ValueFromColor(const QColor& colour);
 
-// Dark text when the mean of the background's red, green and blue (integer division) is above
-// 190, light text at 190 and below.
+// The text colour that reads best on the background: dark or light text, whichever has the
+// higher contrast against it by the relative luminance of sRGB colours (the measure of the web
+// content accessibility guidelines). Only black and the darkest colours get light text; the
+// default light blue gets dark text.
 std::uint32_t TextColorFor(std::uint32_t background);
+
+// Relative luminance of a colour value, 0 for black to 1 for white, and the contrast ratio of
+// two colours, 1 (none) to 21 (black on white).
+double RelativeLuminance(std::uint32_t colour);
+double ContrastRatio(std::uint32_t first, std::uint32_t second);
 
 // The colour rule, for a dialog's colour handler: the dialog itself gets the dialog's brush;
 // statics and buttons get the brush, the text colour for the background and transparent text;

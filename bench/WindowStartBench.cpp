@@ -1,0 +1,161 @@
+// From starting the program to its main window first painted, with 100 and with 1,000 stored
+// alarms, on an X server of its own (Xvfb); against a Qt program that shows a dialog with a list
+// of as many texts, measured in the same run. Each also reports its peak memory.
+
+#include "core/Storage.h"
+#include "platform/sim/SimDevice.h"
+#include "testing/qt/ProcessLines.h"
+#include "testing/qt/QtTestApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QProcess>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdlib.h>
+
+using namespace quellor;
+using quellor::test::ReadLine;
+using quellor::test::WaitForLine;
+
+namespace {
+
+// One X server for every benchmark of the run.
+class XServer {
+public:
+    XServer()
+    {
+        if (access("/usr/bin/Xvfb", X_OK) != 0)
+            return;
+        m_server.start(QStringLiteral("/usr/bin/Xvfb"),
+                       {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        std::string number;
+        if (ReadLine(m_server, number, 20000) && !number.empty())
+            m_display = ":" + number;
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    std::string m_display;
+};
+
+XServer& Display()
+{
+    static XServer server;
+    return server;
+}
+
+// A simulated device folder with `count` stored alarms, two in three of them active.
+const std::string& DeviceWith(int count)
+{
+    static std::map<int, std::string> folders;
+    auto it = folders.find(count);
+    if (it != folders.end())
+        return it->second;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quellor-bench-XXXXXX").string();
+    std::string folder = mkdtemp(pattern.data());
+    std::ofstream(folder + "/clock") << "2026-12-16T06:00:00\n";
+    std::ofstream(folder + "/screen") << "1280x800\n";
+    SimDevice device(folder);
+    CStorage storage(device.registry(), device.clock());
+    RegistryTransaction batch(device.registry());
+    for (int i = 0; i < count; ++i) {
+        const std::string key = std::to_string((i * 613 % 86400) * 128 + (i % 128));
+        storage.WriteAlarmInt(key, "activated", i % 3 != 0);
+        storage.WriteAlarmString(key, "title", "Alarm " + std::to_string(i));
+    }
+    batch.commit();
+    return folders.emplace(count, folder).first->second;
+}
+
+// The peak resident memory of a running process, in megabytes.
+double PeakMegabytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the program, waits for its "shown" line and ends it; the time and peak memory of each
+// round go to the benchmark.
+void MeasureStart(benchmark::State& state, const QString& program, const QStringList& arguments,
+                  const std::string& shown)
+{
+    test::EnsureQtApplication();
+    if (Display().display().empty()) {
+        state.SkipWithError("Xvfb could not be started");
+        return;
+    }
+    setenv("DISPLAY", Display().display().c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        const auto start = std::chrono::steady_clock::now();
+        process.start(program, arguments);
+        if (!WaitForLine(process, shown, nullptr, 60000)) {
+            state.SkipWithError("the window was not shown");
+            break;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        peak = std::max(peak, PeakMegabytes(static_cast<pid_t>(process.processId())));
+        process.kill();
+        process.waitForFinished();
+    }
+    state.counters["peak_MB"] = peak;
+    unsetenv("DISPLAY");
+}
+
+void BM_MainWindowShown(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    setenv("QUELLOR_DEVICE", DeviceWith(count).c_str(), 1);
+    MeasureStart(state, QStringLiteral(QUELLOR_BINARY), {}, "quellor: shown");
+    unsetenv("QUELLOR_DEVICE");
+}
+BENCHMARK(BM_MainWindowShown)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same start by the wake-up of an alarm that no longer exists (key 128): everything but the
+// rescheduling of every alarm, which a start by the user does first and which on the simulated
+// device rewrites its notification table.
+void BM_MainWindowShownWithoutRescheduling(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    setenv("QUELLOR_DEVICE", DeviceWith(count).c_str(), 1);
+    MeasureStart(state, QStringLiteral(QUELLOR_BINARY), {QStringLiteral("128")}, "quellor: shown");
+    unsetenv("QUELLOR_DEVICE");
+}
+BENCHMARK(BM_MainWindowShownWithoutRescheduling)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TrivialDialogShown(benchmark::State& state)
+{
+    MeasureStart(state, QStringLiteral(QUELLOR_TRIVIAL_DIALOG), {QString::number(state.range(0))},
+                 "shown");
+}
+BENCHMARK(BM_TrivialDialogShown)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
