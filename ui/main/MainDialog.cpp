@@ -239,6 +239,9 @@ void CMainDialog::RefreshControls()
 
 void CMainDialog::OnTimer(int)
 {
+    // The clock shows the zone the system has now; a new zone moves every ringing moment.
+    if (FollowTimeZone())
+        m_nextAlarm.Forget();
     UpdateClock();
     ScheduleClockTick();
 }
