@@ -20,6 +20,8 @@ void Reschedule(CStorage& storage, INotifications& notifications, const IClock& 
     // One batch: the platform may apply it all at once, and keep as they are the notifications
     // that this clears and sets again unchanged.
     NotificationBatch batch(notifications);
+    // A reschedule follows a change of the clock or the time zone: take the zone as it is now.
+    FollowTimeZone();
     for (NotificationHandle handle : notifications.clearableHandles()) {
         auto info = notifications.info(handle);
         if (info && IsOwnNotification(*info))

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include <string>
 
 namespace quellor {
 
@@ -14,12 +15,9 @@ bool LocalFieldsAt(TimePoint t, std::tm& out)
     std::time_t tt = static_cast<std::time_t>(t);
     if (static_cast<TimePoint>(tt) != t)
         return false;
-    // The core runs on the user-interface thread only, so the shared buffer is safe here.
-    const std::tm* tm = std::localtime(&tt);
-    if (!tm)
-        return false;
-    out = *tm;
-    return true;
+    // localtime_r keeps the zone it has (FollowTimeZone); localtime would read the zone file
+    // again at every call.
+    return localtime_r(&tt, &out) != nullptr;
 }
 
 // Local wall-clock seconds counted as if the zone were UTC.
@@ -41,6 +39,16 @@ bool OffsetAt(TimePoint t, std::int64_t& offset)
 }
 
 } // namespace
+
+bool FollowTimeZone()
+{
+    const std::string before = std::string(tzname[0]) + '/' + tzname[1] + '/' +
+                               std::to_string(timezone) + '/' + std::to_string(daylight);
+    tzset();
+    const std::string after = std::string(tzname[0]) + '/' + tzname[1] + '/' +
+                              std::to_string(timezone) + '/' + std::to_string(daylight);
+    return before != after;
+}
 
 std::int64_t DaysFromCivil(const CivilDate& date)
 {

@@ -46,6 +46,13 @@ TimePoint MakeTimePoint(int year, int month, int day, int hour, int minute, int 
 // runtime library cannot break down.
 LocalTime BreakDownLocal(TimePoint t);
 
+// Local times are taken in the time zone found when the process first needed it, or at the last
+// call of this, which reads the system's zone again. Reading it costs a look at the zone file,
+// so it is done once per task that must follow a change of zone (a reschedule, a tick of the
+// main window's clock) instead of at every conversion: a reschedule alone makes thousands.
+// True when the zone changed.
+bool FollowTimeZone();
+
 // The time point of a broken-down time; a year below 1900 gives 0. Milliseconds and the day of
 // the week are ignored.
 TimePoint SystemTimeToTimePoint(const SystemTime& st);

@@ -6,6 +6,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    # The sounds that the file picker offers: Windows Media (ASF demuxer and the libav
+    # decoders, also for AAC in .m4a) and MIDI (a synthesizer with a General MIDI sound font).
+    gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-plugins-bad timgm6mb-soundfont
     libpulse-dev pulseaudio pulseaudio-utils
     dbus dbus-daemon xvfb xauth
     libsqlite3-dev sqlite3

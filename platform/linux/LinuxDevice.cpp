@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -50,6 +51,15 @@ std::string LinuxDevice::dataFolder()
     return WritableFolder(QStandardPaths::GenericDataLocation) + "/quellor";
 }
 
+std::string LinuxDevice::musicFolder()
+{
+    // Where the user's desktop keeps music (XDG_MUSIC_DIR), else the home folder.
+    const std::string music = WritableFolder(QStandardPaths::MusicLocation);
+    if (!music.empty() && QFileInfo(QFile::decodeName(music.c_str())).isDir())
+        return music;
+    return WritableFolder(QStandardPaths::HomeLocation);
+}
+
 std::string LinuxDevice::autostartFolder()
 {
     return WritableFolder(QStandardPaths::GenericConfigLocation) + "/autostart";
@@ -76,7 +86,7 @@ std::string LinuxDevice::runtimeFolder()
 
 LinuxDevice::LinuxDevice()
     : m_registryPath(dataFolder() + "/registry.db"), m_registry(m_registryPath),
-      m_shell(autostartFolder()), m_brightness("/sys/class", &m_logind),
+      m_shell(autostartFolder(), musicFolder()), m_brightness("/sys/class", &m_logind),
       m_power(m_registry, m_brightness, &m_logind), m_leds(m_brightness)
 {
     UseGStreamerBackend();

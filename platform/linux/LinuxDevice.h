@@ -46,6 +46,8 @@ public:
     static std::string dataFolder();
     // $XDG_CONFIG_HOME/autostart (by default ~/.config/autostart).
     static std::string autostartFolder();
+    // The user's music folder, or the home folder where there is none.
+    static std::string musicFolder();
 
 private:
     LinuxClock m_clock;

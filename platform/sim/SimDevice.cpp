@@ -20,14 +20,14 @@ std::string MakeScratchFolder()
 
 SimDevice::SimDevice()
     : m_scratch(MakeScratchFolder()), m_clock(0), m_registry(":memory:"),
-      m_shell(m_scratch + "/autostart"), m_power(m_registry, m_recorder), m_leds(m_recorder),
-      m_volume(m_recorder), m_sounds(m_recorder), m_notices(m_recorder)
+      m_shell(m_scratch + "/autostart", m_scratch + "/Music"), m_power(m_registry, m_recorder),
+      m_leds(m_recorder), m_volume(m_recorder), m_sounds(m_recorder), m_notices(m_recorder)
 {}
 
 SimDevice::SimDevice(const std::string& folder)
     : m_folder(folder), m_clock(SimClock::inFolder(folder)), m_registry(folder + "/registry.db"),
       m_screen(SimScreen::inFolder(folder)), m_notifications(folder),
-      m_shell(folder + "/autostart"), m_systemPower(folder),
+      m_shell(folder + "/autostart", folder + "/Music"), m_systemPower(folder),
       m_locale(SimLocale::fromFolder(folder)), m_recorder(folder + "/device.log"),
       m_power(m_registry, m_recorder), m_leds(m_recorder), m_volume(m_recorder, folder + "/volume"),
       m_sounds(m_recorder), m_notices(m_recorder)

@@ -62,6 +62,7 @@ public:
     SimRecorder& recorder() { return m_recorder; }
     const std::string& folder() const { return m_folder; }
     SimLocale& simLocale() { return m_locale; }
+    FileShell& fileShell() { return m_shell; }
 
 private:
     std::string m_folder;

@@ -119,3 +119,16 @@ TEST(TimeArithmetic, FormatRemainingTime)
     EXPECT_EQ(SpanMinutesPart(86400 + 3661), 1);
     EXPECT_EQ(SpanSecondsPart(86400 + 3661), 1);
 }
+
+TEST(TimeArithmetic, LocalTimesKeepTheirZoneUntilTheyFollowTheSystem)
+{
+    TzGuard berlin("Europe/Berlin");
+    const TimePoint noonUtc = 1781870400; // 2026-06-19 12:00:00 UTC
+    EXPECT_EQ(BreakDownLocal(noonUtc).hour, 14);
+    // The system's zone changes; conversions keep the old one until they are told to follow.
+    setenv("TZ", "Asia/Tokyo", 1);
+    EXPECT_EQ(BreakDownLocal(noonUtc).hour, 14);
+    EXPECT_TRUE(FollowTimeZone());
+    EXPECT_EQ(BreakDownLocal(noonUtc).hour, 21);
+    EXPECT_FALSE(FollowTimeZone()) << "nothing changed since";
+}

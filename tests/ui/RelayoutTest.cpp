@@ -155,9 +155,15 @@ TEST_F(RelayoutTest, MovesEveryControlAndPutsBackTheTemplatesTexts)
     EXPECT_TRUE(main.updatesEnabled());
 }
 
-TEST_F(RelayoutTest, SquareEditorLeavesOkWhereItWas)
+// A template without one of the window's controls leaves that control where it was.
+TEST_F(RelayoutTest, AControlTheTemplateLacksStaysWhereItWas)
 {
-    CPreviewDialog editor(IDD_EDITOR_PORTRAIT, context);
+    DialogTemplate square = Template(IDD_EDITOR_SQUARE);
+    std::erase_if(square.items, [](const DialogItem& item) { return item.id == IDOK; });
+    ResourceOverlay resources;
+    resources.put(ResourceType::Dialog, IDD_EDITOR_SQUARE, SerializeDialogTemplate(square));
+    WindowContext lacking(app, timers, modal, resources);
+    CPreviewDialog editor(IDD_EDITOR_PORTRAIT, lacking);
     ASSERT_TRUE(editor.Create());
     QRect ok = editor.GetDlgItem(IDOK)->geometry();
     EXPECT_TRUE(RelayoutFromTemplate(editor, IDD_EDITOR_SQUARE));

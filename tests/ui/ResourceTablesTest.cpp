@@ -150,26 +150,29 @@ TEST(ResourceTablesTest, RingingWindowTemplates)
         });
 }
 
+// The number fields, the time and snooze labels, and the square layout's week days, vibration
+// box and OK button are placed so that every text and five snooze digits fit (see
+// EditorLayoutTest).
 TEST(ResourceTablesTest, EditorTemplates)
 {
     CheckWindow(
         {IDD_EDITOR_PORTRAIT, IDD_EDITOR_LANDSCAPE, IDD_EDITOR_SQUARE},
         {{0, 0, 158, 169}, {0, 0, 207, 116}, {0, 0, 158, 118}},
         {
-            {IDC_TITLE, Edit, {{63, 7, 85, 14}, {60, 4, 67, 14}, {59, 2, 97, 14}}},
+            {IDC_TITLE, Edit, {{63, 7, 85, 14}, {60, 4, 67, 14}, {59, 2, 64, 14}}},
             {IDC_MESSAGE, Edit, {{63, 22, 85, 14}, {60, 21, 67, 14}, {59, 17, 97, 14}}},
-            {IDC_TIME, DateTime, {{63, 38, 67, 15}, {60, 38, 67, 15}, {59, 32, 55, 15}}},
-            {IDC_SNOOZE, Edit, {{63, 56, 24, 14}, {60, 55, 27, 14}, {59, 59, 25, 14}}},
-            {IDC_SNOOZE_SPIN, UpDown, {{53, 56, 11, 14}, {53, 55, 11, 14}, {44, 59, 11, 14}}},
-            {IDC_QUIZ, Edit, {{108, 56, 22, 14}, {105, 55, 22, 14}, {134, 32, 22, 15}}},
-            {IDC_QUIZ_SPIN, UpDown, {{123, 56, 10, 14}, {94, 55, 10, 14}, {124, 33, 10, 14}}},
-            {IDC_MONDAY, CheckBox, {{133, 38, 15, 10}, {131, 4, 15, 10}, {3, 48, 15, 10}}},
-            {IDC_TUESDAY, CheckBox, {{133, 52, 15, 10}, {131, 18, 15, 10}, {19, 48, 15, 10}}},
-            {IDC_WEDNESDAY, CheckBox, {{133, 66, 15, 10}, {131, 32, 15, 10}, {35, 48, 15, 10}}},
-            {IDC_THURSDAY, CheckBox, {{133, 80, 15, 10}, {131, 46, 15, 10}, {51, 48, 15, 10}}},
-            {IDC_FRIDAY, CheckBox, {{133, 94, 15, 10}, {131, 60, 15, 10}, {67, 48, 15, 10}}},
-            {IDC_SATURDAY, CheckBox, {{133, 108, 15, 10}, {131, 74, 15, 10}, {83, 48, 15, 10}}},
-            {IDC_SUNDAY, CheckBox, {{133, 122, 15, 10}, {131, 88, 15, 10}, {99, 48, 15, 10}}},
+            {IDC_TIME, DateTime, {{63, 38, 67, 15}, {60, 38, 67, 15}, {59, 32, 56, 15}}},
+            {IDC_SNOOZE, Edit, {{51, 56, 37, 14}, {51, 55, 37, 14}, {46, 59, 42, 14}}},
+            {IDC_SNOOZE_SPIN, UpDown, {{77, 56, 11, 14}, {77, 55, 11, 14}, {77, 59, 11, 14}}},
+            {IDC_QUIZ, Edit, {{107, 56, 25, 14}, {107, 55, 23, 14}, {133, 32, 24, 15}}},
+            {IDC_QUIZ_SPIN, UpDown, {{122, 56, 10, 14}, {120, 55, 10, 14}, {147, 33, 10, 14}}},
+            {IDC_MONDAY, CheckBox, {{133, 38, 15, 10}, {131, 4, 15, 10}, {2, 48, 14, 10}}},
+            {IDC_TUESDAY, CheckBox, {{133, 52, 15, 10}, {131, 18, 15, 10}, {16, 48, 14, 10}}},
+            {IDC_WEDNESDAY, CheckBox, {{133, 66, 15, 10}, {131, 32, 15, 10}, {30, 48, 14, 10}}},
+            {IDC_THURSDAY, CheckBox, {{133, 80, 15, 10}, {131, 46, 15, 10}, {44, 48, 14, 10}}},
+            {IDC_FRIDAY, CheckBox, {{133, 94, 15, 10}, {131, 60, 15, 10}, {58, 48, 14, 10}}},
+            {IDC_SATURDAY, CheckBox, {{133, 108, 15, 10}, {131, 74, 15, 10}, {72, 48, 14, 10}}},
+            {IDC_SUNDAY, CheckBox, {{133, 122, 15, 10}, {131, 88, 15, 10}, {86, 48, 14, 10}}},
             {IDC_PLAYLIST, ListBox, {{7, 75, 80, 45}, {28, 72, 99, 27}, {24, 75, 83, 25}}},
             {IDC_ADD_SOUND, Button, {{88, 75, 42, 14}, {151, 79, 53, 14}, {113, 75, 44, 12}}},
             {IDC_REMOVE_SOUND, Button, {{88, 91, 42, 14}, {151, 100, 53, 14}, {113, 88, 44, 12}}},
@@ -178,14 +181,14 @@ TEST(ResourceTablesTest, EditorTemplates)
             {IDC_RANDOM, CheckBox, {{7, 122, 81, 10}, {151, 56, 53, 17}, {89, 58, 67, 17}}},
             {IDC_FORCE_VOLUME, CheckBox, {{7, 135, 60, 10}, {7, 103, 63, 10}, {2, 103, 63, 10}}},
             {IDC_VOLUME, Trackbar, {{68, 133, 27, 13}, {75, 101, 71, 13}, {66, 101, 40, 13}}},
-            {IDC_VIBRATE, CheckBox, {{99, 135, 49, 10}, {151, 42, 53, 10}, {115, 48, 41, 10}}},
-            {IDOK, Button, {{7, 148, 50, 14}, {151, 4, 53, 14}, {0, 0, 0, 0}}},
+            {IDC_VIBRATE, CheckBox, {{99, 135, 49, 10}, {151, 42, 53, 10}, {102, 48, 54, 10}}},
+            {IDOK, Button, {{7, 148, 50, 14}, {151, 4, 53, 14}, {125, 2, 31, 14}}},
             {IDCANCEL, Button, {{88, 148, 60, 14}, {151, 23, 53, 14}, {113, 101, 44, 14}}},
             {IDC_MESSAGE_LABEL, Static, {{7, 26, 48, 8}, {7, 23, 53, 8}, {2, 20, 45, 8}}},
-            {IDC_TIME_MODE, Static, {{7, 42, 54, 8}, {7, 41, 53, 8}, {2, 36, 57, 8}}},
-            {IDC_SNOOZE_LABEL, Static, {{7, 59, 48, 8}, {7, 58, 48, 8}, {2, 62, 47, 8}}},
+            {IDC_TIME_MODE, Static, {{7, 37, 54, 17}, {7, 37, 53, 17}, {2, 31, 56, 17}}},
+            {IDC_SNOOZE_LABEL, Static, {{7, 54, 43, 18}, {7, 53, 43, 18}, {2, 58, 43, 17}}},
             {IDC_TITLE_LABEL, Static, {{7, 10, 48, 8}, {7, 7, 53, 8}, {2, 6, 25, 8}}},
-            {IDC_QUIZ_LABEL, Static, {{89, 59, 19, 8}, {88, 57, 19, 8}, {115, 35, 19, 8}}},
+            {IDC_QUIZ_LABEL, Static, {{89, 59, 18, 8}, {89, 58, 18, 8}, {116, 35, 17, 8}}},
         });
 }
 
@@ -243,7 +246,6 @@ TEST(ResourceTablesTest, TextsAndStyles)
                                        IDD_RINGING_SQUARE};
     const std::vector<int> kQuiz = {IDD_QUIZ_PORTRAIT, IDD_QUIZ_LANDSCAPE, IDD_QUIZ_SQUARE};
     const std::vector<int> kEditor = {IDD_EDITOR_PORTRAIT, IDD_EDITOR_LANDSCAPE, IDD_EDITOR_SQUARE};
-    const std::vector<int> kEditorWithOk = {IDD_EDITOR_PORTRAIT, IDD_EDITOR_LANDSCAPE};
     const std::vector<int> kConfirm = {IDD_CONFIRM_CLOSE}, kOptions = {IDD_OPTIONS},
                            kAbout = {IDD_ABOUT}, kFilePicker = {IDD_FILE_OPEN};
     const std::vector<Expect> expectations = {
@@ -285,7 +287,7 @@ TEST(ResourceTablesTest, TextsAndStyles)
         {kEditor, IDC_MOVE_DOWN, "v", 0, 0, BS_TYPEMASK, BS_PUSHBUTTON},
         {kEditor, IDC_TIME_MODE, "Time:", SS_NOTIFY, 0, 0, 0},
         {kEditor, IDC_QUIZ_LABEL, "Quiz:", 0, 0, 0, 0},
-        {kEditorWithOk, IDOK, "OK", 0, 0, BS_TYPEMASK, BS_DEFPUSHBUTTON},
+        {kEditor, IDOK, "OK", 0, 0, BS_TYPEMASK, BS_DEFPUSHBUTTON},
         // Options.
         {kOptions, IDC_LANGUAGE_LABEL, "Language:", 0, 0, SS_TYPEMASK, SS_LEFT},
         {kOptions, IDC_LANGUAGE, "", CBS_SORT | WS_VSCROLL, 0, 3, CBS_DROPDOWNLIST},

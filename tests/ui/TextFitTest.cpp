@@ -39,9 +39,11 @@ const std::pair<const char*, int> kLanguages[] = {{"en", 0},    {"de", 1000}, {"
 
 // Texts cut off in windows that their own issues still have to mend, as (subject, control id)
 // in any language and shape. Reported, not failed; each entry goes when its window is built.
+// The file picker's file types keep theirs: each description lists its patterns, which the
+// closed box cannot show whole; its open list is as wide as the longest.
 const std::set<std::pair<std::string, int>> kKnownCutOffs = {
-    {"editor", 1011},      {"editor", 1016}, {"editor", 1019}, {"editor", 1023}, // the alarm editor
-    {"file-picker", 1071}, // the sound file picker
+    {"file-picker", 1071},
+    {"file-picker-files", 1071},
 };
 
 QString Shown(QString text)

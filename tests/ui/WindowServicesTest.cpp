@@ -380,7 +380,7 @@ TEST_F(WindowServicesTest, UpDownDocksOnItsBuddyAndSteps)
     auto* buddy = editor.GetDlgItemAs<QLineEdit>(IDC_SNOOZE);
     ASSERT_EQ(upDown->GetBuddy(), buddy);
     // Docked inside the edit's template rectangle, at its right end.
-    QRect editRect = editor.MapDialogRect(QRect(63, 56, 24, 14));
+    QRect editRect = editor.MapDialogRect(QRect(51, 56, 37, 14));
     EXPECT_EQ(upDown->geometry().right(), editRect.right());
     EXPECT_EQ(buddy->geometry().right(), editRect.right() - upDown->width());
     EXPECT_EQ(upDown->geometry().top(), editRect.top());

@@ -4,12 +4,13 @@
 #include "core/Localization.h"
 #include "core/Storage.h"
 #include "core/TimeArithmetic.h"
+#include "editor/FileFilters.h"
 #include "platform/sim/SimDevice.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringIds.h"
 #include "testing/ManualTimerDriver.h"
-#include "testing/qt/PreviewDialog.h"
-#include "ui/editor/EditorTemplates.h"
+#include "ui/editor/EditAlarm.h"
+#include "ui/editor/FileOpenDialog.h"
 #include "ui/framework/Controls.h"
 #include "ui/framework/ResourceImages.h"
 #include "ui/main/AboutDialog.h"
@@ -18,38 +19,20 @@
 #include "ui/ringing/AlarmDialog.h"
 #include "ui/ringing/CloseAlarmDialog.h"
 #include "ui/ringing/QuizDialog.h"
-#include "ui/theme/TitledDialog.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
-#include <initializer_list>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 namespace quellor {
 
 namespace {
-
-// The windows below are still previews of their templates: until each window exists, the
-// pictures put in the labels it will set, from the string table in the picture's language.
-QString Text(int id, int languageOffset)
-{
-    return QString::fromStdString(LoadLocalizedString(id, languageOffset));
-}
-
-void Labels(CDialog& d, int language, std::initializer_list<std::pair<int, int>> labels)
-{
-    for (auto [control, string] : labels)
-        d.SetDlgItemText(control, Text(string, language));
-}
 
 // The ringing window with an alarm of its own, on the simulated device's clock at 07:30.
 struct RingingSample {
@@ -114,74 +97,114 @@ void FillSnoozing(CDialog& d, int)
     Advance(d, 3000);
 }
 
-void FillEditor(CDialog& d, int language)
-{
-    Labels(d, language,
-           {{IDC_TITLE_LABEL, IDS_TITLE},
-            {IDC_MESSAGE_LABEL, IDS_MESSAGE},
-            {IDC_TIME_MODE, IDS_TIME},
-            {IDC_SNOOZE_LABEL, IDS_SNOOZE},
-            {IDC_ADD_SOUND, IDS_ADD},
-            {IDC_REMOVE_SOUND, IDS_REMOVE},
-            {IDC_RANDOM, IDS_RANDOM_ORDER},
-            {IDC_FORCE_VOLUME, IDS_FORCE_VOLUME},
-            {IDC_VIBRATE, IDS_VIBRATE},
-            {IDOK, IDS_OK},
-            {IDCANCEL, IDS_CANCEL},
-            {IDC_MONDAY, IDS_MONDAY},
-            {IDC_TUESDAY, IDS_TUESDAY},
-            {IDC_WEDNESDAY, IDS_WEDNESDAY},
-            {IDC_THURSDAY, IDS_THURSDAY},
-            {IDC_FRIDAY, IDS_FRIDAY},
-            {IDC_SATURDAY, IDS_SATURDAY},
-            {IDC_SUNDAY, IDS_SUNDAY}});
-    auto* mode = d.GetDlgItemAs<QLabel>(IDC_TIME_MODE);
-    QFont underlined = mode->font();
-    underlined.setUnderline(true);
-    mode->setFont(underlined);
-    d.GetDlgItemAs<QLineEdit>(IDC_TITLE)->setText(QStringLiteral("Work"));
-    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)
-        ->setText(QStringLiteral("The early train leaves at 8:05."));
-    d.GetDlgItemAs<QLineEdit>(IDC_MESSAGE)->setCursorPosition(0);
-    d.GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->setTime(QTime(7, 30));
-    d.GetDlgItemAs<QLineEdit>(IDC_SNOOZE)->setText(QStringLiteral("180"));
-    d.GetDlgItemAs<QLineEdit>(IDC_QUIZ)->setText(QStringLiteral("5"));
-    for (int id : {IDC_MONDAY, IDC_TUESDAY, IDC_WEDNESDAY, IDC_THURSDAY, IDC_FRIDAY, IDC_VIBRATE,
-                   IDC_RANDOM})
-        d.GetDlgItemAs<QAbstractButton>(id)->setChecked(true);
-    auto* playlist = d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST);
-    playlist->addItems({QStringLiteral("wake.mp3"), QStringLiteral("birds.wav")});
-    playlist->setCurrentRow(0);
-    d.GetDlgItem(IDC_MOVE_UP)->setEnabled(false);
-    d.GetDlgItem(IDC_VOLUME)->hide(); // force volume is off
-}
-
 void FillConfirmation(CDialog& d, int)
 {
     Advance(d, 1000);
 }
 
-void FillFilePicker(CDialog& d, int language)
+// The editor on a sample alarm: work days at 07:30 with two sounds.
+struct EditorSample {
+    CAlarmList alarms;
+    CAlarm* alarm = nullptr;
+};
+
+EditorSample& Sample()
 {
-    static_cast<CTitledDialog&>(d).m_title = Text(IDS_FILE_OPEN, language);
-    auto* tree = d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE);
-    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("/")});
-    for (const char* folder : {"home", "media", "usr"})
-        new QTreeWidgetItem(root, {folder});
-    root->setExpanded(true);
-    auto* filters = d.GetDlgItemAs<QComboBox>(IDC_FILTER);
-    filters->addItems(
-        {QStringLiteral("MP3, WAV, WinMedia, Midi Files (*.mp3, *.wav, *.wma, *.wmv, *.mid)"),
-         QStringLiteral("All Files (*.*)")});
-    auto* files = d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
-    files->setHeaderLabels({Text(IDS_COLUMN_NAME, language), Text(IDS_COLUMN_SIZE, language),
-                            Text(IDS_COLUMN_DATE, language)});
-    files->header()->resizeSection(0, static_cast<int>(120 * d.dialogScale() / 1.0));
-    for (auto [name, size] : {std::pair{"birds.wav", "312K"}, std::pair{"wake.mp3", "4M"}}) {
-        auto* item = new QTreeWidgetItem(files, {name, size, QStringLiteral("12.10.2025")});
-        item->setCheckState(0, Qt::Unchecked);
-        item->setTextAlignment(1, Qt::AlignRight);
-    }
+    static EditorSample sample = [] {
+        EditorSample s;
+        auto alarm = std::make_unique<CAlarm>(0);
+        alarm->setTimeOnDate({2026, 12, 14}, 7 * 3600 + 30 * 60);
+        alarm->SetWeekDays(0x1F);
+        alarm->SetTitle("Work");
+        alarm->SetMessageText("The early train leaves at 8:05.");
+        alarm->SetPlaylist({"/home/me/Music/wake.mp3", "/home/me/Music/birds.wav"});
+        s.alarm = s.alarms.add(std::move(alarm));
+        return s;
+    }();
+    return sample;
+}
+
+std::unique_ptr<CDialog> MakeEditor(WindowContext& c)
+{
+    return std::make_unique<CEditAlarm>(*Sample().alarm, Sample().alarms, c);
+}
+
+void FillEditor(CDialog& d, int)
+{
+    if (auto* list = d.GetDlgItemAs<QListWidget>(IDC_PLAYLIST))
+        list->setCurrentRow(0);
+    d.SendNotification(IDC_PLAYLIST, Notification::SelChange);
+}
+
+// A music folder with a few sounds of fixed sizes and dates, made once per run.
+std::string SampleMusicFolder()
+{
+    namespace fs = std::filesystem;
+    static const std::string folder = [] {
+        const fs::path root = fs::temp_directory_path() / "quellor-pictures" / "Music";
+        std::error_code ec;
+        fs::create_directories(root / "Ringtones", ec);
+        fs::create_directories(root / "Podcasts", ec);
+        struct File {
+            const char* name;
+            std::uintmax_t size;
+            int day;
+        };
+        for (const File& f :
+             {File{"wake.mp3", 4200000, 3}, File{"birds.wav", 320000, 12},
+              File{"Morning Bells.ogg", 1800000, 28}, File{"radio.flac", 9600000, 5},
+              File{"chime.mid", 2048, 9}, File{"notes.txt", 900, 1}}) {
+            const fs::path path = root / f.name;
+            std::ofstream{path, std::ios::app};
+            fs::resize_file(path, f.size, ec);
+            const std::chrono::sys_seconds when =
+                std::chrono::sys_days(std::chrono::year(2025) / 10 / f.day) + std::chrono::hours(9);
+            fs::last_write_time(path, std::chrono::file_clock::from_sys(when), ec);
+        }
+        return root.string();
+    }();
+    return folder;
+}
+
+std::unique_ptr<CDialog> MakePicker(WindowContext& c)
+{
+    if (auto* sim = dynamic_cast<SimDevice*>(&c.device()))
+        sim->fileShell().setMusicFolder(SampleMusicFolder());
+    auto picker = std::make_unique<CFileOpenDialog>(c);
+    picker->m_filter = std::string(kSoundFileFilters);
+    return picker;
+}
+
+// The picker with two sounds checked, in one of its three views.
+std::function<void(CDialog&, int)> FillPicker(int viewCommand)
+{
+    return [viewCommand](CDialog& d, int) {
+        auto* files = d.GetDlgItemAs<QTreeWidget>(IDC_FILE_LIST);
+        for (int i = 0; files && i < files->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = files->topLevelItem(i);
+            if (item->text(0) == QLatin1String("wake.mp3") ||
+                item->text(0) == QLatin1String("birds.wav"))
+                item->setCheckState(0, Qt::Checked);
+        }
+        if (files && files->topLevelItemCount() > 0)
+            files->setCurrentItem(files->topLevelItem(0));
+        d.SendCommand(viewCommand);
+        // The temporary folder that holds the sample has whatever else this machine keeps there;
+        // the picture shows the sample alone in it.
+        if (auto* tree = d.GetDlgItemAs<QTreeWidget>(IDC_FOLDER_TREE)) {
+            QTreeWidgetItem* sample = tree->currentItem();
+            while (sample && sample->parent() &&
+                   sample->text(0) != QLatin1String("quellor-pictures"))
+                sample = sample->parent();
+            if (QTreeWidgetItem* temporary = sample ? sample->parent() : nullptr) {
+                for (int i = temporary->childCount() - 1; i >= 0; --i) {
+                    if (temporary->child(i) != sample)
+                        delete temporary->takeChild(i);
+                }
+            }
+            tree->scrollToItem(tree->currentItem(), QAbstractItemView::PositionAtCenter);
+        }
+    };
 }
 
 // The real main window on a simulated device at 06:00 on Wednesday 16 December 2026, with the
@@ -298,14 +321,15 @@ std::vector<PictureSubject> PictureSubjects()
             "close-confirmation",
             [](WindowContext& c) { return std::make_unique<CCloseAlarmDialog>(c); },
             FillConfirmation),
-        Subject(
-            "editor",
-            [](WindowContext& c) { return std::make_unique<CPreviewDialog>(kEditorTemplates, c); },
-            FillEditor),
-        Subject(
-            "file-picker",
-            [](WindowContext& c) { return std::make_unique<CTitledDialog>(IDD_FILE_OPEN, c); },
-            FillFilePicker),
+        Subject("editor", MakeEditor, FillEditor),
+        Subject("editor-remaining", MakeEditor,
+                [](CDialog& d, int language) {
+                    FillEditor(d, language);
+                    d.SendCommand(IDC_TIME_MODE);
+                }),
+        Subject("file-picker", MakePicker, FillPicker(ID_VIEW_SPLIT)),
+        Subject("file-picker-folders", MakePicker, FillPicker(ID_VIEW_FOLDERS)),
+        Subject("file-picker-files", MakePicker, FillPicker(ID_VIEW_FILES)),
         Subject("about", [](WindowContext& c) { return std::make_unique<CAboutDialog>(c); }),
     };
     // The options dialog in each colour preset, and in a colour of its own.

@@ -47,13 +47,8 @@ void UpdateContent(CDialog& window, QWidget* control, const DialogItem& item)
         return;
     }
     if (item.isAtom(ControlAtom::ListBox)) {
-        if (auto* list = qobject_cast<QListWidget*>(control)) {
-            int selected = list->currentRow();
-            if (selected >= 0 && list->currentItem() && list->currentItem()->isSelected()) {
-                list->setCurrentRow(selected);
-                list->scrollToItem(list->currentItem());
-            }
-        }
+        // The list box keeps its selection; it is scrolled into view once the list has its new
+        // size (ScrollSelectionIntoView), since scrolling now would measure the old one.
         return;
     }
     if (item.isAtom(ControlAtom::ComboBox)) {
@@ -63,6 +58,15 @@ void UpdateContent(CDialog& window, QWidget* control, const DialogItem& item)
                 combo->setCurrentIndex(selected);
         }
     }
+}
+
+// A list box whose selected entry a smaller size has pushed out of view shows it again.
+void ScrollSelectionIntoView(QWidget* control)
+{
+    auto* list = qobject_cast<QListWidget*>(control);
+    if (!list || !list->currentItem() || !list->currentItem()->isSelected())
+        return;
+    list->scrollToItem(list->currentItem());
 }
 
 } // namespace
@@ -109,6 +113,10 @@ bool RelayoutFromTemplate(CDialog& window, int templateId)
     }
     window.setUpdatesEnabled(updates);
     window.setLayoutSize({dialog->cx, dialog->cy});
+    for (const Move& move : batch) {
+        if (move.control)
+            ScrollSelectionIntoView(move.control);
+    }
 
     // 6.
     return !failed && withoutId < 2;

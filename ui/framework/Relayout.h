@@ -8,8 +8,8 @@ struct ShapeTemplates;
 // Moves and sizes every control of an open window to the rectangles of another of its
 // templates (the one for the screen's new shape), in one batch so that the window is repainted
 // once. Buttons and statics get the template's fixed texts back, so the window sets its own
-// labels again afterwards; icon and bitmap statics get the template's picture; list boxes and
-// combo boxes scroll their selected entry back into view.
+// labels again afterwards; icon and bitmap statics get the template's picture; list boxes
+// scroll their selected entry into view at their new size.
 //
 // Returns true when every control was found and moved. A template that is missing or cannot
 // be read changes nothing and gives false; so does a template with two or more items without an

@@ -1,5 +1,7 @@
 #include "ui/main/MainDialog.h"
 
+#include "ui/editor/EditAlarm.h"
+
 #include "core/Localization.h"
 #include "core/StartCommand.h"
 #include "resources/ResourceIds.h"
@@ -240,6 +242,9 @@ void CMainDialog::RefreshControls()
 
 void CMainDialog::OnTimer(int)
 {
+    // The clock shows the zone the system has now; a new zone moves every ringing moment.
+    if (FollowTimeZone())
+        m_nextAlarm.Forget();
     UpdateClock();
     ScheduleClockTick();
 }
@@ -284,12 +289,44 @@ void CMainDialog::UpdateClock()
 
 void CMainDialog::OnAdd()
 {
-    // Opens the alarm editor on a new record.
+    // A new record with the defaults of a new alarm; it joins the list only when the editor
+    // ends with OK, and goes otherwise.
+    auto alarm = std::make_unique<CAlarm>(context().device().clock().now());
+    CEditAlarm editor(*alarm, m_alarms, context(), this);
+    if (editor.DoModal() != IDOK)
+        return;
+    CAlarm& added = *m_alarms.add(std::move(alarm));
+    ActivateAlarm(added); // a new alarm is always active
+    context().app().storage().SaveAlarm(added);
+    InsertAlarmItem(added);
 }
 
 void CMainDialog::OnEdit()
 {
-    // Opens the alarm editor on the current record.
+    CAlarm* alarm = CurrentAlarm();
+    if (!alarm)
+        return;
+    const bool wasActive = alarm->IsActivated() != 0;
+    // The key name follows the time and the days: the stored key goes now, and the record is
+    // stored again under whatever name it has when the editor ends.
+    ForgetAlarm(*alarm);
+    CEditAlarm editor(*alarm, m_alarms, context(), this);
+    if (editor.DoModal() == IDOK) {
+        ActivateAlarm(*alarm); // an edited alarm is always active
+        // Inserted anew: the new text and its new place in the order. The item is looked for
+        // again: a wake-up handled meanwhile may have moved it.
+        for (int i = 0; i < m_list.GetItemCount(); ++i) {
+            if (m_list.GetAlarm(i) == alarm) {
+                m_list.DeleteItem(i);
+                break;
+            }
+        }
+        InsertAlarmItem(*alarm);
+    } else if (wasActive) {
+        ActivateAlarm(*alarm);
+    }
+    context().app().storage().SaveAlarm(*alarm);
+    RefreshControls();
 }
 
 void CMainDialog::OnActivate()
