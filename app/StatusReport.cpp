@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <utility>
 
 namespace quellor {
@@ -61,6 +63,7 @@ struct AlarmRow {
     std::string message;
     std::string next;
     long long remaining = 0;
+    std::string missed; // the last time it did not ring, or empty
 };
 
 std::string TwoDigitTime(int secondsOfDay)
@@ -68,15 +71,6 @@ std::string TwoDigitTime(int secondsOfDay)
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", secondsOfDay / 3600,
                   (secondsOfDay % 3600) / 60, secondsOfDay % 60);
-    return buf;
-}
-
-std::string IsoLocal(TimePoint t)
-{
-    LocalTime lt = BreakDownLocal(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", lt.year, lt.month, lt.day,
-                  lt.hour, lt.minute, lt.second);
     return buf;
 }
 
@@ -150,7 +144,14 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
         row.message = alarm->GetMessageText();
         const TimeSpan remaining = alarm->GetRemainingTime(now);
         row.remaining = remaining;
-        row.next = IsoLocal(now + remaining);
+        row.next = FormatLocalIso(now + remaining);
+        if (std::optional<TimePoint> missed = storage.ReadMissed(row.key)) {
+            try {
+                row.missed = FormatLocalIso(*missed);
+            } catch (const std::exception&) {
+                row.missed.clear(); // a damaged value names no time
+            }
+        }
         rows.push_back(std::move(row));
     });
 
@@ -164,14 +165,16 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
     if (json) {
         std::vector<std::string> alarms, skipped, starts;
         for (const AlarmRow& r : rows)
-            alarms.push_back(JsonObject({{"key", JsonText(r.key)},
-                                         {"time", JsonText(r.time)},
-                                         {"weekDays", qint64(r.weekDays)},
-                                         {"activated", r.activated},
-                                         {"title", JsonText(r.title)},
-                                         {"message", JsonText(r.message)},
-                                         {"next", JsonText(r.next)},
-                                         {"remaining", qint64(r.remaining)}}));
+            alarms.push_back(
+                JsonObject({{"key", JsonText(r.key)},
+                            {"time", JsonText(r.time)},
+                            {"weekDays", qint64(r.weekDays)},
+                            {"activated", r.activated},
+                            {"title", JsonText(r.title)},
+                            {"message", JsonText(r.message)},
+                            {"next", JsonText(r.next)},
+                            {"remaining", qint64(r.remaining)},
+                            {"missed", r.missed.empty() ? QJsonValue() : JsonText(r.missed)}}));
         for (const std::string& key : report.skippedKeys)
             skipped.push_back(JsonValue(JsonText(key)));
         for (const NotificationRow& n : notifications)
@@ -193,6 +196,10 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
             out << "  " << r.time << "  " << DaysText(r.weekDays) << "  "
                 << (r.activated ? "on " : "off") << "  next " << r.next.substr(0, t) << ' '
                 << r.next.substr(t + 1) << " (in " << FormatRemainingTime(r.remaining) << ")";
+            if (!r.missed.empty()) {
+                const std::size_t m = r.missed.find('T');
+                out << "  missed " << r.missed.substr(0, m) << ' ' << r.missed.substr(m + 1);
+            }
             if (!r.title.empty())
                 out << "  \"" << r.title << '"';
             out << "  [key " << r.key << "]\n";

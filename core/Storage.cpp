@@ -4,6 +4,7 @@
 #include "core/Occurrence.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace quellor {
 
@@ -112,6 +113,26 @@ bool CStorage::DeleteAlarmKey(const CAlarm& alarm)
 {
     bool ok = m_registry.deleteKey(kHive, sectionPath(alarm.GetKeyName()));
     return FlushStorage() && ok;
+}
+
+bool CStorage::WriteMissed(const CAlarm& alarm, std::int64_t instant)
+{
+    const bool ok =
+        WriteAlarmString(alarm.GetKeyName(), kAlarmValueMissed, std::to_string(instant));
+    return FlushStorage() && ok;
+}
+
+std::optional<std::int64_t> CStorage::ReadMissed(std::string_view key)
+{
+    auto v = m_registry.value(kHive, sectionPath(key), kAlarmValueMissed);
+    if (!v || v->type != RegistryType::String || v->text.empty())
+        return std::nullopt;
+    std::int64_t instant = 0;
+    const char* end = v->text.data() + v->text.size();
+    const auto [ptr, ec] = std::from_chars(v->text.data(), end, instant);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return instant;
 }
 
 std::vector<std::string> CStorage::EnumerateAlarmKeys()

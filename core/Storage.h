@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ inline constexpr std::string_view kSettingDoubleClick = "doubleClick";
 inline constexpr std::string_view kSettingFullPath = "fullPath";
 inline constexpr std::string_view kSettingEndSound = "endSound";
 inline constexpr int kDefaultBgColor = 15116940; // red 140, green 170, blue 230
+
+// Kept with an alarm's values: the last instant it was due and did not ring, as decimal seconds
+// since 1970.
+inline constexpr std::string_view kAlarmValueMissed = "missed";
 
 // The longest key name the enumeration takes, as its name buffer allows.
 inline constexpr std::size_t kMaxKeyNameCharacters = 254;
@@ -52,6 +57,11 @@ public:
     bool SaveAlarm(const CAlarm& alarm);
     // Removes the record's key with all its values.
     bool DeleteAlarmKey(const CAlarm& alarm);
+    // Keeps the last instant the record was due and did not ring, durably.
+    bool WriteMissed(const CAlarm& alarm, std::int64_t instant);
+    // The instant kept for the alarm with this key name; nothing when there is none or it is
+    // not a number.
+    std::optional<std::int64_t> ReadMissed(std::string_view key);
 
     using AlarmSink = std::function<void(std::unique_ptr<CAlarm>)>;
     // Reads every alarm key into a new record and hands it to `insert`, in enumeration order.

@@ -171,4 +171,13 @@ std::string FormatRemainingTime(TimeSpan span)
     return buf;
 }
 
+std::string FormatLocalIso(TimePoint t)
+{
+    const LocalTime lt = BreakDownLocal(t);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", lt.year, lt.month, lt.day,
+                  lt.hour, lt.minute, lt.second);
+    return buf;
+}
+
 } // namespace quellor

@@ -91,4 +91,8 @@ inline std::int64_t SpanSecondsPart(TimeSpan s)
 // Whole hours, then minutes and seconds as two digits each: 26:03:04.
 std::string FormatRemainingTime(TimeSpan span);
 
+// The local time of a time point as YYYY-MM-DDTHH:MM:SS (the year may have five digits at the
+// end of the clock's range). Throws std::runtime_error as BreakDownLocal does.
+std::string FormatLocalIso(TimePoint t);
+
 } // namespace quellor

@@ -42,6 +42,11 @@ public:
 
     // A notice whose actions reach `onAction`, on the program's own thread, from its event loop.
     virtual std::unique_ptr<IAlarmNotice> createNotice(ActionHandler onAction) = 0;
+
+    // Tells the user something that needs no answer (an alarm that did not ring): a notice of
+    // normal urgency without actions that stays until the user dismisses it, also after the
+    // program has ended. Where there is no service it is skipped without a word.
+    virtual void tell(const std::string& summary, const std::string& body) = 0;
 };
 
 } // namespace quellor

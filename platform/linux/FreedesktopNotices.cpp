@@ -14,6 +14,8 @@ namespace quellor {
 namespace {
 
 constexpr int kCallTimeoutMs = 5000;
+// A notice told is waited for this long at most; a bus without the service answers at once.
+constexpr int kTellTimeoutMs = 2000;
 constexpr const char* kSnoozeKey = "snooze";
 constexpr const char* kEndKey = "end";
 
@@ -142,6 +144,21 @@ FreedesktopNotices::~FreedesktopNotices()
 std::unique_ptr<IAlarmNotice> FreedesktopNotices::createNotice(ActionHandler onAction)
 {
     return std::make_unique<Notice>(*this, std::move(onAction));
+}
+
+void FreedesktopNotices::tell(const std::string& summary, const std::string& body)
+{
+    if (!m_bus.isConnected())
+        return;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1))); // normal
+    hints.insert(QStringLiteral("category"), QStringLiteral("x-quellor.missed"));
+    call << QStringLiteral("Quellor") << uint(0) << QString() << QString::fromStdString(summary)
+         << QString::fromStdString(body) << QStringList() << hints << 0; // never expires
+    // The answer is not needed: a notice that could not be shown is skipped.
+    m_bus.call(call, QDBus::Block, kTellTimeoutMs);
 }
 
 bool FreedesktopNotices::subscribe()

@@ -11,8 +11,10 @@ namespace quellor {
 
 // Alarm notices through the desktop's notification service (org.freedesktop.Notifications on
 // the session bus): critical urgency, no time-out, the two actions "snooze" and "end". Every
-// call is asynchronous, so a slow or missing service never holds up the ringing window; where
-// there is no bus or no service the notices show nothing and nothing is said.
+// call for them is asynchronous, so a slow or missing service never holds up the ringing
+// window; where there is no bus or no service the notices show nothing and nothing is said.
+// A notice told (normal urgency, no time-out, no actions) is sent and waited for briefly,
+// since the program may end right after it.
 class FreedesktopNotices final : public QObject, public IDesktopNotices {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
     ~FreedesktopNotices() override;
 
     std::unique_ptr<IAlarmNotice> createNotice(ActionHandler onAction) override;
+    void tell(const std::string& summary, const std::string& body) override;
 
     static constexpr const char* kService = "org.freedesktop.Notifications";
     static constexpr const char* kPath = "/org/freedesktop/Notifications";

@@ -64,6 +64,17 @@ std::unique_ptr<IAlarmNotice> SimDesktopNotices::createNotice(ActionHandler onAc
     return std::make_unique<Notice>(*this, std::move(onAction));
 }
 
+void SimDesktopNotices::tell(const std::string& summary, const std::string& body)
+{
+    if (!m_available)
+        return;
+    m_told.emplace_back(summary, body);
+    std::string oneLine = body;
+    for (std::size_t at = oneLine.find('\n'); at != std::string::npos; at = oneLine.find('\n', at))
+        oneLine.replace(at, 1, " / ");
+    m_recorder.record("notice tell " + summary + " | " + oneLine);
+}
+
 std::vector<NoticeContent> SimDesktopNotices::shown() const
 {
     std::vector<NoticeContent> out;

@@ -102,6 +102,14 @@ TEST_F(CommandLineTest, BadCommandLinesTouchNothing)
 TEST_F(CommandLineTest, StatusAsJson)
 {
     SaveAlarms();
+    {
+        // The one-shot alarm at 05:00 did not ring this morning.
+        SimDevice device(dir.path());
+        CStorage storage(device.registry(), device.clock());
+        CAlarm once(0);
+        once.setTimeOnDate({2026, 12, 16}, 5 * 3600);
+        ASSERT_TRUE(storage.WriteMissed(once, Local(2026, 12, 16, 5, 0)));
+    }
     Result r = Run({"--status", "--json"});
     ASSERT_EQ(r.code, kExitOk) << r.err;
     EXPECT_EQ(
@@ -109,17 +117,22 @@ TEST_F(CommandLineTest, StatusAsJson)
         "{\"alarms\": ["
         "{\"key\": \"2304000\", \"time\": \"05:00:00\", \"weekDays\": 0, \"activated\": false, "
         "\"title\": \"\", \"message\": \"\", \"next\": \"2026-12-17T05:00:00\", "
-        "\"remaining\": 82800}, "
+        "\"remaining\": 82800, \"missed\": \"2026-12-16T05:00:00\"}, "
         "{\"key\": \"3456031\", \"time\": \"07:30:00\", \"weekDays\": 31, \"activated\": true, "
         "\"title\": \"Work \\\"early\\\"\", \"message\": \"Line 1\\nLine 2\", "
-        "\"next\": \"2026-12-16T07:30:00\", \"remaining\": 5400}"
+        "\"next\": \"2026-12-16T07:30:00\", \"remaining\": 5400, \"missed\": null}"
         "], \"skippedKeys\": [], \"notifications\": []}\n");
 
     Result text = Run({"--status"});
     ASSERT_EQ(text.code, kExitOk);
     EXPECT_NE(
-        text.out.find("07:30:00  Mon Tue Wed Thu Fri  on   next 2026-12-16 07:30:00 (in 1:30:00)"),
+        text.out.find("07:30:00  Mon Tue Wed Thu Fri  on   next 2026-12-16 07:30:00 (in 1:30:00)  "
+                      "\"Work"),
         std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("05:00:00  once  off  next 2026-12-17 05:00:00 (in 23:00:00)  missed "
+                            "2026-12-16 05:00:00  [key 2304000]"),
+              std::string::npos)
         << text.out;
 }
 

@@ -45,7 +45,7 @@ TEST(StringTableTest, EveryLanguageHoldsExactlyTheEnglishIds)
     const std::set<int> english = EnglishIds();
     // The English block holds an id per text of the windows (the build checks that every id
     // named in the script has its English text).
-    EXPECT_EQ(english.size(), 55u);
+    EXPECT_EQ(english.size(), 57u);
 
     std::set<int> all;
     for (const StringTableEntry& e : StringTableEntries())

@@ -184,6 +184,30 @@ TEST_F(NoticeDaemonTest, ANoticeGoneBeforeItsNumberArrivedIsClosedStill)
         test::ProcessEventsUntil([&] { return Calls("CloseNotification").size() == 1; }, 10000));
 }
 
+// A notice told: normal urgency, no actions, never expiring, and on the desktop by the time
+// the call returns, since the program may end right after it.
+TEST_F(NoticeDaemonTest, ATellingIsANormalNoticeThatStays)
+{
+    StartDaemon();
+    {
+        FreedesktopNotices notices(Bus());
+        notices.tell("Missed alarm", "Work\nDue 12/18/2026 7:30:00 AM.");
+        ASSERT_EQ(Calls("Notify").size(), 1u);
+    }
+    const QVariantList args = Calls("Notify").at(0).args;
+    ASSERT_EQ(args.size(), 8);
+    EXPECT_EQ(args[3].toString(), "Missed alarm");
+    EXPECT_EQ(args[4].toString(), "Work\nDue 12/18/2026 7:30:00 AM.");
+    EXPECT_TRUE(args[5].toStringList().isEmpty());
+    EXPECT_EQ(args[7].toInt(), 0);
+    const QDBusArgument hints = args[6].value<QDBusArgument>();
+    QVariantMap map;
+    hints >> map;
+    EXPECT_EQ(map.value("urgency").toInt(), 1);
+    test::ProcessEventsUntil([] { return false; }, 200);
+    EXPECT_TRUE(Calls("CloseNotification").empty()) << "it stays when its sender goes";
+}
+
 TEST_F(NoticeDaemonTest, WithoutADaemonOrABusNothingIsShownAndNothingFails)
 {
     FreedesktopNotices notices(Bus()); // a bus without a notification service
@@ -197,6 +221,8 @@ TEST_F(NoticeDaemonTest, WithoutADaemonOrABusNothingIsShownAndNothingFails)
     auto lost = nowhere.createNotice({});
     lost->show(Content());
     lost.reset();
+    nowhere.tell("Missed alarm", "Work");
+    notices.tell("Missed alarm", "Work");
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }
 
