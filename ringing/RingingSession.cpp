@@ -2,11 +2,24 @@
 
 #include "core/Alarm.h"
 #include "core/Localization.h"
+#include "core/MissedAlarm.h"
 #include "core/Storage.h"
 #include "resources/StringIds.h"
 #include "ringing/Vibration.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace quellor {
+
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+} // namespace
 
 RingingSession::RingingSession(IDevice& device, WindowTimers& timers, CAlarm& alarm,
                                IRingingView& view, int languageOffset)
@@ -152,7 +165,10 @@ void RingingSession::snooze()
     m_timers.KillTimer(kSnoozeTimer);
     m_timers.KillTimer(CPlayback::kDurationTimer);
     m_timers.KillTimer(CPlayback::kNextSoundTimer);
-    m_snoozeRemaining = m_alarm.GetSnooze();
+    // A stored length below 0 rings again at once, as one of 0 does.
+    m_snoozeRemaining = std::max(0, m_alarm.GetSnooze());
+    m_snoozeDeadlineMs =
+        m_device.clock().nowMilliseconds() + std::int64_t{m_snoozeRemaining} * kSecondMs;
     m_view.showSnoozeRemaining(m_snoozeRemaining);
     m_timers.SetTimer(kSnoozeTimer, kSecondMs);
     m_timers.SetTimer(kBacklightTimer, kBacklightMs);
@@ -162,18 +178,7 @@ bool RingingSession::onTimer(int id)
 {
     switch (id) {
     case kSnoozeTimer:
-        --m_snoozeRemaining;
-        m_view.showSnoozeRemaining(m_snoozeRemaining);
-        // At 0 or below: a snooze stored as 0 or less starts below 1 and would never meet 0
-        // exactly, and the alarm would never ring again.
-        if (m_snoozeRemaining <= 0) {
-            ++m_ringCount;
-            m_timers.KillTimer(kBacklightTimer);
-            backlightOn();
-            m_view.showSnoozeRemaining(std::nullopt);
-            m_timers.KillTimer(kSnoozeTimer);
-            startRinging();
-        }
+        snoozeTick();
         return true;
     case kBacklightTimer:
         m_timers.KillTimer(kBacklightTimer);
@@ -186,6 +191,37 @@ bool RingingSession::onTimer(int id)
     default:
         return false;
     }
+}
+
+void RingingSession::snoozeTick()
+{
+    const std::int64_t nowMs = m_device.clock().nowMilliseconds();
+    const std::int64_t leftMs = m_snoozeDeadlineMs - nowMs;
+    // Whole seconds to the nearest: a window timer may fire a little early or late, and the
+    // count must neither show a second twice nor ring a second late.
+    m_snoozeRemaining = static_cast<int>(
+        std::clamp<std::int64_t>((leftMs + kSecondMs / 2) / kSecondMs,
+                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (m_snoozeRemaining > 0) {
+        m_view.showSnoozeRemaining(m_snoozeRemaining);
+        return;
+    }
+    m_snoozeRemaining = 0;
+    m_timers.KillTimer(kSnoozeTimer);
+    const std::int64_t deadline = FloorDiv(m_snoozeDeadlineMs, kSecondMs);
+    if (IsPastGrace(deadline, FloorDiv(nowMs, kSecondMs))) {
+        // Slept through: no sound now, hours late; the user is told instead.
+        m_missed = deadline;
+        finish();
+        TellMissedAlarm(m_device, m_alarm, deadline, m_languageOffset);
+        m_view.endMissed();
+        return;
+    }
+    ++m_ringCount;
+    m_timers.KillTimer(kBacklightTimer);
+    backlightOn();
+    m_view.showSnoozeRemaining(std::nullopt);
+    startRinging();
 }
 
 void RingingSession::tap()

@@ -51,7 +51,11 @@ public:
     bool soundStarted() const { return m_soundStarted; }
 
     // Snooze, reached from a tap, a key, or a declined or expired confirmation: the quiz when it
-    // is due, then silence and the countdown.
+    // is due, then silence and the countdown. The snooze ends at a deadline on the wall clock,
+    // so that a suspend or a change of the clock counts: the countdown shows the seconds left
+    // until it. A snooze whose deadline has passed by more than the grace period when the
+    // countdown notices (after a resume) ends the ringing without a sound, tells the user that
+    // the alarm was missed and lets the view end; one that ran out within it rings at once.
     void snooze();
     // Timers 1, 2, 3, 4 and 8; false for the window's own.
     bool onTimer(int id);
@@ -72,6 +76,8 @@ public:
 
     int ringCount() const { return m_ringCount; }
     int snoozeRemaining() const { return m_snoozeRemaining; }
+    // The deadline of a snooze that was missed, once one was.
+    std::optional<std::int64_t> missed() const { return m_missed; }
     bool isSnoozing() const { return m_timers.IsTimerRunning(kSnoozeTimer); }
     bool isFinished() const { return m_finished; }
     CPlayback& playback() { return m_playback; }
@@ -82,6 +88,8 @@ private:
     void restartBacklightTimer();
     // A sound starts after a snooze, the next-sound button or at the start: the alarm rings.
     void startRinging();
+    // A tick of the snooze countdown.
+    void snoozeTick();
     void showNotice();
     void recordBeforeChanges();
     void restoreVolume();
@@ -96,6 +104,8 @@ private:
     CPlayback m_playback;
     std::unique_ptr<IAlarmNotice> m_notice;
     int m_snoozeRemaining = 0;
+    std::int64_t m_snoozeDeadlineMs = 0; // on the wall clock
+    std::optional<std::int64_t> m_missed;
     int m_ringCount = 1;
     RingingRecord::Volume m_savedVolume;
     bool m_ownsSettingsRecord = false;

@@ -26,6 +26,9 @@ public:
     virtual void showPlayerFailure() = 0;
     // The user chose an action on the alarm's desktop notice.
     virtual void onNoticeAction(NoticeAction action) = 0;
+    // A snooze ran out too long ago to ring (the computer slept through it): the ringing has
+    // ended without a sound and the user was told. The view ends as a closed window does.
+    virtual void endMissed() = 0;
 };
 
 } // namespace quellor

@@ -40,13 +40,23 @@ void ManualTimerDriver::advance(std::int64_t ms)
         if (next == m_timers.end())
             break;
         // A nested advance may already have moved past this timer's due time.
-        m_now = std::max(m_now, next->second.due);
+        moveTo(next->second.due);
         next->second.due = m_now + next->second.period;
         int id = next->first.second;
         Fire fire = next->second.fire; // the handler may stop or restart the timer
         fire(id);
     }
-    m_now = std::max(m_now, target);
+    moveTo(target);
+}
+
+void ManualTimerDriver::moveTo(std::int64_t when)
+{
+    if (when <= m_now)
+        return;
+    const std::int64_t passed = when - m_now;
+    m_now = when;
+    if (m_onTimePassed)
+        m_onTimePassed(passed);
 }
 
 bool ManualTimerDriver::fire(const void* owner, int id)

@@ -3,6 +3,7 @@
 #include "base/TimerDriver.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -27,6 +28,13 @@ public:
     // state at the moment it would fire.
     void advance(std::int64_t ms);
 
+    // Called with the milliseconds that pass whenever virtual time moves on, before the timers
+    // due then fire: a test lets a simulated clock keep pace with the timers.
+    void setOnTimePassed(std::function<void(std::int64_t ms)> onTimePassed)
+    {
+        m_onTimePassed = std::move(onTimePassed);
+    }
+
     // Fires the owner's running timer at once, as if it had fallen due; its next expiry is one
     // period from now. False when it is not running.
     bool fire(const void* owner, int id);
@@ -43,7 +51,10 @@ private:
         Fire fire;
     };
 
+    void moveTo(std::int64_t when);
+
     std::int64_t m_now = 0;
+    std::function<void(std::int64_t)> m_onTimePassed;
     std::uint64_t m_started = 0;
     std::map<std::pair<const void*, int>, Timer> m_timers;
 };

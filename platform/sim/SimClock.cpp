@@ -178,6 +178,15 @@ std::uint32_t SimClock::tickCount() const
     return m_file.empty() ? m_ticks : LinuxClock().tickCount();
 }
 
+void SimClock::advanceMilliseconds(std::int64_t ms)
+{
+    const std::int64_t total = nowMilliseconds() + ms;
+    const std::int64_t seconds = total / 1000 - (total % 1000 < 0 ? 1 : 0);
+    set(seconds);
+    if (m_file.empty())
+        m_millisecond = static_cast<int>(total - seconds * 1000);
+}
+
 void SimClock::set(std::int64_t now)
 {
     if (m_file.empty()) {

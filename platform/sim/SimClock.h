@@ -30,6 +30,8 @@ public:
     // Moves an in-memory clock to a millisecond within its current second (0 to 999).
     void setMillisecond(int millisecond) { m_millisecond = millisecond; }
     void advance(std::int64_t seconds) { set(now() + seconds); }
+    // Moves an in-memory clock on by milliseconds (back, for a negative count).
+    void advanceMilliseconds(std::int64_t ms);
     void setTickCount(std::uint32_t ticks) { m_ticks = ticks; }
 
     // Parses the clock file's text; false when it is neither form exactly (a date that does not

@@ -22,6 +22,7 @@ public:
     bool runConfirmation() override { return false; }
     void showPlayerFailure() override {}
     void onNoticeAction(quellor::NoticeAction) override {}
+    void endMissed() override {}
 };
 
 } // namespace

@@ -52,6 +52,7 @@ public:
     bool runConfirmation() override { return false; }
     void showPlayerFailure() override {}
     void onNoticeAction(NoticeAction) override {}
+    void endMissed() override {}
 };
 
 // A device whose registry notes the device's state at the first write of the ringing record.

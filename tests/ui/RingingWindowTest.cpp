@@ -46,6 +46,7 @@ struct Event {
         Quit,      // the modal loop ends without the window's doing (the program quits)
         NoticeSnooze,
         NoticeEnd,
+        Clock, // the wall clock jumps by `value` seconds (a suspend, a change of the time)
     } kind;
     int value = 0;
     Confirm confirm = Confirm::Yes;
@@ -62,6 +63,10 @@ Event Do(Event::Kind kind)
 Event End(Confirm answer)
 {
     return {Event::End, 0, answer};
+}
+Event Jump(int seconds)
+{
+    return {Event::Clock, seconds};
 }
 
 class RingingWindowTest : public GuiTest {
@@ -85,6 +90,9 @@ protected:
         registry.setValue(RegistryHive::LocalMachine, kTimeouts, "BattSuspendTimeout",
                           RegistryValue::fromNumber(60));
         modal.setDefault([this](CDialog& d) { Nested(d); });
+        // The wall clock keeps pace with the window's timers.
+        timers.setOnTimePassed(
+            [this](std::int64_t ms) { device.simClock().advanceMilliseconds(ms); });
     }
 
     // The dialogs the ringing window opens on top of itself.
@@ -156,6 +164,9 @@ protected:
         case Event::NoticeEnd:
             confirm = e.confirm;
             device.simNotices().invoke(NoticeAction::End);
+            break;
+        case Event::Clock:
+            device.simClock().advanceMilliseconds(std::int64_t{e.value} * 1000);
             break;
         }
     }
@@ -454,7 +465,50 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"closed", {Wait(200), Do(Event::Close)}, IDCANCEL, true},
                     EndCase{"escape", {Wait(200), Do(Event::Escape)}, IDCANCEL, false},
                     EndCase{"quit", {Wait(200), Do(Event::Quit)}, IDCANCEL, false},
-                    EndCase{"notice_end", {Wait(200), Do(Event::NoticeEnd)}, IDOK, true}));
+                    EndCase{"notice_end", {Wait(200), Do(Event::NoticeEnd)}, IDOK, true},
+                    EndCase{"snooze_slept_through",
+                            {Do(Event::Tap), Jump(8 * 3600), Wait(1000)},
+                            IDCANCEL,
+                            false}));
+
+// A snooze ends at a deadline on the wall clock: a suspend or a change of the time counts. The
+// snooze of 10 s begins at 0.2 s; the countdown notices the jump at its next tick.
+TEST_F(RingingWindowTest, ASnoozeEndsAtItsDeadlineOnTheWallClock)
+{
+    struct Case {
+        const char* name;
+        int jump;
+        bool ended;
+        const char* label; // while the window is open
+        int ringCount;
+    } cases[] = {
+        {"on by 5 minutes: rings at once", 5 * 60, false, "", 2},
+        {"on by 8 hours: missed", 8 * 3600, true, "", 1},
+        {"back by an hour: the deadline stays", -3600, false, "3609", 1},
+    };
+    for (const Case& c : cases) {
+        device.simClock().set(test::Local(2026, 12, 16, 7, 30));
+        const TimePoint deadline = test::Local(2026, 12, 16, 7, 30, 10);
+        const std::size_t toldBefore = device.simNotices().told().size();
+        bool open = false;
+        Ring({Wait(200), Do(Event::Tap), Jump(c.jump), Wait(1000)}, [&](CAlarmDialog& w) {
+            open = true;
+            EXPECT_EQ(w.GetDlgItemText(IDC_SNOOZE_COUNTDOWN).toStdString(), c.label) << c.name;
+            EXPECT_EQ(w.ringCount(), c.ringCount) << c.name;
+            EXPECT_EQ(Sounding(), c.ringCount == 2) << c.name;
+            EXPECT_EQ(w.session()->missed(), std::nullopt) << c.name;
+        });
+        EXPECT_EQ(open, !c.ended) << c.name;
+        const auto& told = device.simNotices().told();
+        ASSERT_EQ(told.size(), toldBefore + (c.ended ? 1 : 0)) << c.name;
+        if (c.ended) {
+            EXPECT_EQ(told.back().first, "Missed alarm");
+            EXPECT_NE(told.back().second.find("12/16/2026 7:30:10 AM"), std::string::npos)
+                << told.back().second;
+            EXPECT_EQ(app.storage().ReadMissed(alarm.GetKeyName()), deadline);
+        }
+    }
+}
 
 TEST_F(RingingWindowTest, WhileItRingsTheDeviceStaysAwakeLitAndLoudEnough)
 {
@@ -780,7 +834,6 @@ TEST_F(RingingWindowTest, ClockShowsTheTimeInTheDevicesFormatEverySecond)
     Ring({}, [&](CAlarmDialog& w) {
         EXPECT_EQ(w.GetDlgItemText(IDC_CLOCK), "07:30:00");
         // Every second in the device's own format (here "h:mm:ss tt").
-        device.simClock().advance(1);
         timers.advance(1000);
         EXPECT_EQ(w.GetDlgItemText(IDC_CLOCK), "7:30:01 AM");
     });

@@ -394,4 +394,13 @@ void CAlarmDialog::onNoticeAction(NoticeAction action)
         OnEndButton();
 }
 
+void CAlarmDialog::endMissed()
+{
+    // The user was told; the window goes as a closed one does, without the end sound.
+    qCInfo(lcRinging, "alarm %s missed its snooze; the window closes without a sound",
+           m_alarm->GetKeyName().c_str());
+    if (!IsEnded())
+        EndDialog(IDCANCEL);
+}
+
 } // namespace quellor

@@ -91,6 +91,7 @@ private:
     bool runConfirmation() override;
     void showPlayerFailure() override;
     void onNoticeAction(NoticeAction action) override;
+    void endMissed() override;
 
     CMyStatic m_titleLabel;
     CMyStatic m_messageLabel;
