@@ -1,6 +1,8 @@
 #include "app/HeadlessRinging.h"
 
+#include "app/LateAlarm.h"
 #include "core/Alarm.h"
+#include "core/MissedAlarm.h"
 #include "core/QuellorApp.h"
 #include "ringing/RingingSession.h"
 
@@ -47,20 +49,31 @@ public:
             m_session.tap();
             return;
         }
-        // Ending destroys this ring and its notice, whose action is still being delivered.
+        endLater(true);
+    }
+    void endMissed() override
+    {
+        qCInfo(lcHeadless, "alarm %s missed its snooze; it ends without a sound",
+               m_alarm->GetKeyName().c_str());
+        endLater(false);
+    }
+
+private:
+    // Ending destroys this ring, whose notice or timer is still being handled.
+    void endLater(bool byUser)
+    {
         HeadlessRinging* owner = &m_owner;
         QMetaObject::invokeMethod(
             owner,
-            [owner, this] {
+            [owner, this, byUser] {
                 auto it = std::find_if(owner->m_rings.begin(), owner->m_rings.end(),
                                        [this](const auto& r) { return r.get() == this; });
                 if (it != owner->m_rings.end())
-                    owner->end(this, true);
+                    owner->end(this, byUser);
             },
             Qt::QueuedConnection);
     }
 
-private:
     HeadlessRinging& m_owner;
     std::unique_ptr<CAlarm> m_alarm;
     WindowTimers m_timers;
@@ -76,12 +89,12 @@ HeadlessRinging::~HeadlessRinging()
     stopAll();
 }
 
-bool HeadlessRinging::ring(int keyNumber)
+HeadlessRinging::Outcome HeadlessRinging::ring(int keyNumber)
 {
     const std::string key = std::to_string(keyNumber);
     for (const auto& ring : m_rings) {
         if (ring->alarm().GetKeyName() == key)
-            return true;
+            return Outcome::Rings;
     }
     std::unique_ptr<CAlarm> found;
     m_app.storage().LoadAlarms([&](std::unique_ptr<CAlarm> alarm) {
@@ -89,13 +102,18 @@ bool HeadlessRinging::ring(int keyNumber)
             found = std::move(alarm);
     });
     if (!found)
-        return false;
+        return Outcome::NoAlarm;
+    const DueCheck due = CheckDue(*found, m_app.device().clock().now());
+    if (due.missed) {
+        EndLateAlarm(m_app, *found, due.occurrence);
+        return Outcome::Missed;
+    }
     qCInfo(lcHeadless, "alarm %s \"%s\" rings without a window", key.c_str(),
            found->GetTitle().c_str());
     m_rings.push_back(std::make_unique<Ring>(*this, std::move(found)));
     m_rings.back()->session().begin();
     m_rings.back()->session().startSound();
-    return true;
+    return Outcome::Rings;
 }
 
 void HeadlessRinging::stopAll()

@@ -24,9 +24,14 @@ public:
     HeadlessRinging(CQuellorApp& app, ITimerDriver& timers);
     ~HeadlessRinging() override;
 
-    // Rings the stored alarm with this key number, unless it rings already. False when no
-    // stored alarm has it: nothing rings.
-    bool ring(int keyNumber);
+    enum class Outcome {
+        Rings,   // it rings now, or rang already
+        Missed,  // too late to ring: told and re-armed instead
+        NoAlarm, // no stored alarm has the key: nothing rings
+    };
+    // Rings the stored alarm with this key number, unless it rings already or its start comes
+    // more than the grace period after its time.
+    Outcome ring(int keyNumber);
     // Ends every ringing alarm without its end sound and does its bookkeeping.
     void stopAll();
     int ringingCount() const { return static_cast<int>(m_rings.size()); }

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRinging.h"
+#include "app/LateAlarm.h"
 #include "app/StatusReport.h"
 #include "app/TerminationSignals.h"
 #include "core/QuellorApp.h"
@@ -25,6 +26,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace quellor {
 
@@ -74,7 +76,12 @@ int RingWithoutDisplay(QCoreApplication& core, CQuellorApp& app, const StartComm
                 qCWarning(lcEntry, "later starts cannot reach this instance: %s",
                           qPrintable(server->errorString()));
         }
-        if (!ringing.ring(command.keyNumber)) {
+        switch (ringing.ring(command.keyNumber)) {
+        case HeadlessRinging::Outcome::Rings:
+            break;
+        case HeadlessRinging::Outcome::Missed:
+            return;
+        case HeadlessRinging::Outcome::NoAlarm:
             qCWarning(lcEntry, "no stored alarm has the key %d; nothing rings", command.keyNumber);
             return;
         }
@@ -102,6 +109,17 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand&
                      SingleInstance* instance)
 {
     CQuellorApp app(device);
+    // A start that comes too late for its alarm (the computer slept through the alarm time)
+    // rings nothing and opens nothing, display or not: the user is told and it ends.
+    if (command.kind == StartCommand::Kind::Alarm) {
+        if (std::optional<LateAlarm> late = FindLateAlarm(app, command.keyNumber)) {
+            QCoreApplication core(argc, argv);
+            app.StartUp(command, [&](CQuellorApp& theApp) {
+                EndLateAlarm(theApp, *late->alarm, late->occurrence);
+            });
+            return 0;
+        }
+    }
     if (command.kind == StartCommand::Kind::Reinit) {
         // No window and no display needed: reschedule and end.
         QCoreApplication core(argc, argv);

@@ -32,7 +32,8 @@ int ExitCode(QProcess& process)
                                                         : -1000 - process.exitCode();
 }
 
-// 07:30 on Monday to Friday, and a one-shot alarm at 05:00, on Wednesday 16 December 2026 06:00.
+// 07:30 on Monday to Friday, and a one-shot alarm at 05:00, on Wednesday 16 December 2026
+// 07:30:05: the first is due, the second two and a half hours late.
 class InstanceTest : public ::testing::Test {
 protected:
     InstanceTest()
@@ -40,7 +41,7 @@ protected:
         environment.insert(QStringLiteral("QUELLOR_DEVICE"), QString::fromStdString(dir.path()));
         environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        std::ofstream(dir.file("clock")) << "2026-12-16T06:00:00\n";
+        std::ofstream(dir.file("clock")) << "2026-12-16T07:30:05\n";
         SimDevice device(dir.path());
         CStorage storage(device.registry(), device.clock());
         storage.WriteAlarmInt("3456031", "activated", 1);
@@ -121,6 +122,7 @@ TEST_F(InstanceTest, SecondStartsAreForwarded)
         std::string logged; // what the first instance logs next ("" for nothing)
     } cases[] = {
         {"3456031", "wake-up: ring 3456031 \"Work\""},
+        {"2304000", "wake-up: missed 2304000 \"\" due 2026-12-16T05:00:00"},
         {"reinit", "wake-up: reschedule"},
         {"0", "wake-up: no alarm 0"},
         {"123", "wake-up: no alarm 123"},
@@ -143,11 +145,11 @@ TEST_F(InstanceTest, SecondStartsAreForwarded)
         else
             EXPECT_EQ(seen.find("wake-up: ring"), std::string::npos) << seen;
     }
-    // The rung week-day alarm is scheduled for its next day; the one-shot one is untouched.
+    // The rung week-day alarm is scheduled for its next day; the missed one-shot one is off.
     int alarms = 0;
     for (const auto& n : Notifications())
         alarms += n.trigger.type == NotificationTrigger::Type::Time;
-    EXPECT_EQ(alarms, 2);
+    EXPECT_EQ(alarms, 1);
 }
 
 TEST_F(InstanceTest, TheSocketRefusesAnythingButWakeUpRequests)
@@ -224,21 +226,27 @@ TEST_F(InstanceTest, AnAlarmStartWithoutInstanceRingsInTheNewWindow)
 }
 
 // The ends of the clock's range in the zones farthest from UTC, where local dates reach 1969
-// and the year 10000: the status, a reinit and a window that rings an alarm all work there.
+// and the year 10000: the status, a reinit, a window that rings an alarm and one that finds the
+// week-day alarm missed all work there.
 TEST_F(InstanceTest, EveryInstantOfTheClockIsHandled)
 {
     const struct {
         const char* clock;
         const char* zone; // Etc/GMT+12 is UTC-12
         const char* next; // of the week-day alarm at 07:30
+        const char* due;  // an alarm due every day at the clock's local time
     } cases[] = {
-        {"0", "Etc/GMT+12", "next 1970-01-01 07:30:00"},
-        {"0", "Etc/GMT-14", "next 1970-01-02 07:30:00"},
-        {"253402300799", "Etc/GMT+12", "next 10000-01-03 07:30:00"},
-        {"253402300799", "Etc/GMT-14", "next 10000-01-03 07:30:00"},
+        {"0", "Etc/GMT+12", "next 1970-01-01 07:30:00", "5529727"},             // 12:00:00
+        {"0", "Etc/GMT-14", "next 1970-01-02 07:30:00", "6451327"},             // 14:00:00
+        {"253402300799", "Etc/GMT+12", "next 10000-01-03 07:30:00", "5529599"}, // 11:59:59
+        {"253402300799", "Etc/GMT-14", "next 10000-01-03 07:30:00", "6451199"}, // 13:59:59
     };
     for (const auto& c : cases) {
         std::ofstream(dir.file("clock"), std::ios::trunc) << c.clock;
+        {
+            SimDevice device(dir.path());
+            CStorage(device.registry(), device.clock()).WriteAlarmInt(c.due, "activated", 1);
+        }
         environment.insert(QStringLiteral("TZ"), QString::fromLatin1(c.zone));
         const std::string what = std::string(c.clock) + " " + c.zone;
         std::string output;
@@ -246,9 +254,12 @@ TEST_F(InstanceTest, EveryInstantOfTheClockIsHandled)
         EXPECT_NE(output.find(c.next), std::string::npos) << what << ": " << output;
         EXPECT_EQ(Run({"--status", "--json"}), 0) << what;
         EXPECT_EQ(Run({"reinit"}), 0) << what;
-        auto first = StartFirst("3456031");
+        auto first = StartFirst(c.due);
         std::string seen;
-        EXPECT_TRUE(WaitForLine(*first, "wake-up: ring 3456031", &seen, 10000)) << what << seen;
+        EXPECT_TRUE(WaitForLine(*first, "wake-up: ring " + std::string(c.due), &seen, 10000))
+            << what << seen;
+        EXPECT_EQ(Run({"3456031"}), 0) << what;
+        EXPECT_TRUE(WaitForLine(*first, "wake-up: missed 3456031", &seen, 10000)) << what << seen;
         EXPECT_EQ(Run({"reinit"}), 0) << what;
         EXPECT_TRUE(WaitForLine(*first, "wake-up: reschedule", &seen, 10000)) << what << seen;
         first->kill();

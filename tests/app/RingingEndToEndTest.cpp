@@ -29,7 +29,7 @@ namespace {
 
 const std::string kTimeouts = "System\\CurrentControlSet\\Control\\Power\\Timeouts";
 const std::string kWeekly = "3456031"; // 07:30 Monday to Friday
-const std::string kOnce = "2304000";   // 05:00, once
+const std::string kOnce = "3417600";   // 07:25, once
 
 // Environment variables set for one test and put back afterwards.
 class Environment {
@@ -90,8 +90,8 @@ int Ended(QProcess& process)
 }
 
 // Two stored alarms on a simulated device without a display, on Wednesday 16 December 2026 at
-// 06:00; the device's power manager suspends after 600 s on mains and 60 s on battery, its
-// sound is quiet and muted.
+// 07:30:05, when both are due; the device's power manager suspends after 600 s on mains and
+// 60 s on battery, its sound is quiet and muted.
 class NoDisplayRinging : public ::testing::Test {
 protected:
     NoDisplayRinging()
@@ -101,7 +101,7 @@ protected:
         env.set("TZ", "Europe/Berlin");
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.set(name, std::nullopt);
-        std::ofstream(dir.file("clock")) << "2026-12-16T06:00:00\n";
+        SetClock("2026-12-16T07:30:05");
         SimDevice device(dir.path());
         CStorage storage(device.registry(), device.clock());
         for (const std::string& key : {kWeekly, kOnce}) {
@@ -120,6 +120,8 @@ protected:
         device.simVolume().setWord(0x2000);
         device.simVolume().setMute(true);
     }
+
+    void SetClock(const std::string& local) { std::ofstream(dir.file("clock")) << local << "\n"; }
 
     std::string Log()
     {
@@ -226,6 +228,55 @@ TEST_F(NoDisplayRinging, AStartAfterAKillWhileRingingPutsTheDeviceBack)
     EXPECT_EQ(LoadRingingRecord(device.registry()), std::nullopt);
 }
 
+// The computer slept through 07:25 and the scheduler starts the alarm at 09:30: it ends by
+// itself, display or not, without a sound; the user is told and the one-shot alarm is off.
+TEST_F(NoDisplayRinging, ALateStartEndsByItselfWithoutASoundAndIsTold)
+{
+    SetClock("2026-12-16T09:30:00");
+    for (const bool display : {false, true}) {
+        std::filesystem::remove(dir.file("device.log"));
+        {
+            SimDevice device(dir.path());
+            CStorage(device.registry(), device.clock()).WriteAlarmInt(kOnce, "activated", 1);
+        }
+        if (display)
+            env.set("QT_QPA_PLATFORM", "offscreen");
+        std::string output;
+        EXPECT_EQ(RunQuellor({kOnce}, &output), 0) << output;
+        env.set("QT_QPA_PLATFORM", std::nullopt);
+        EXPECT_NE(output.find("was due at 2026-12-16T07:25:00, more than 15 minutes ago"),
+                  std::string::npos)
+            << output;
+        const std::string log = Log();
+        for (const char* rang : {"player", "sound", "led 0 on", "suspend blocked", "mute off"})
+            EXPECT_EQ(log.find(rang), std::string::npos) << rang << " in " << log;
+        EXPECT_TRUE(Logged("notice tell Missed alarm | Due 12/16/2026 7:25:00 AM. It did not ring: "
+                           "the computer was asleep or switched off."))
+            << log;
+        EXPECT_EQ(Activated(kOnce), 0) << display;
+        EXPECT_FALSE(Scheduled(kOnce));
+        EXPECT_TRUE(Scheduled(kWeekly));
+        SimDevice device(dir.path());
+        EXPECT_EQ(CStorage(device.registry(), device.clock()).ReadMissed(kOnce),
+                  test::Local(2026, 12, 16, 7, 25));
+    }
+}
+
+// A start two hours late that reaches an instance where another alarm rings is told there.
+TEST_F(NoDisplayRinging, ALateWakeUpToTheRunningInstanceIsToldAndTheOtherRingsOn)
+{
+    auto ringing = Ring(kWeekly);
+    SetClock("2026-12-16T09:30:00");
+    std::string output;
+    EXPECT_EQ(RunQuellor({kOnce}, &output), 0) << output;
+    std::string seen;
+    EXPECT_TRUE(WaitForLine(*ringing, "missed, not rung", &seen, 10000)) << seen;
+    EXPECT_EQ(Activated(kOnce), 0);
+    EXPECT_EQ(ringing->state(), QProcess::Running) << "the alarm that rings goes on";
+    EXPECT_EQ(RunQuellor({"--stop-ringing"}, &output), 0) << output;
+    EXPECT_EQ(Ended(*ringing), 0);
+}
+
 TEST_F(NoDisplayRinging, AKeyThatNamesNoAlarmRingsNothing)
 {
     std::string output;
@@ -235,6 +286,14 @@ TEST_F(NoDisplayRinging, AKeyThatNamesNoAlarmRingsNothing)
     // Nothing runs to stop.
     EXPECT_EQ(RunQuellor({"--stop-ringing"}, &output), 1);
     EXPECT_NE(output.find("not running"), std::string::npos) << output;
+}
+
+// The key name of an alarm due a second ago on this computer's clock.
+std::string DueNow(unsigned weekDays)
+{
+    FollowTimeZone(); // the zone of this computer, as the program started next has it
+    const LocalTime now = BreakDownLocal(std::time(nullptr) - 1);
+    return std::to_string((now.hour * 3600 + now.minute * 60 + now.second) * 128 + weekDays);
 }
 
 // Sound at a null sink, from the program on this computer's device with private folders.
@@ -273,12 +332,12 @@ protected:
         SqliteRegistry registry(dir.file("data") + "/quellor/registry.db");
         SimClock clock;
         CStorage storage(registry, clock);
-        storage.WriteAlarmInt(kWeekly, "activated", 1);
-        storage.WriteAlarmInt(kWeekly, "forceVolume", 1);
-        storage.WriteAlarmInt(kWeekly, "volume", 80);
-        storage.WriteAlarmString(kWeekly, "playlist0", wav);
-        storage.WriteAlarmInt(kWeekly, "playlistCount", 1);
-        storage.WriteAlarmInt(kWeekly, "snooze", 180);
+        storage.WriteAlarmInt(weekly, "activated", 1);
+        storage.WriteAlarmInt(weekly, "forceVolume", 1);
+        storage.WriteAlarmInt(weekly, "volume", 80);
+        storage.WriteAlarmString(weekly, "playlist0", wav);
+        storage.WriteAlarmInt(weekly, "playlistCount", 1);
+        storage.WriteAlarmInt(weekly, "snooze", 180);
         pulse.pactl(std::string("set-sink-volume ") + test::PulseServer::kSink + " 19661");
         pulse.pactl(std::string("set-sink-mute ") + test::PulseServer::kSink + " 1");
     }
@@ -293,12 +352,14 @@ protected:
     Environment env;
     test::PulseServer pulse;
     std::string wav;
+    // Alarms due a second ago on this computer's clock, in time to ring: every day, and once.
+    std::string weekly = DueNow(127), once = DueNow(0);
 };
 
 TEST_F(RealSoundRinging, WithoutAnySoundServerTheAlarmRingsAllTheSameAndEnds)
 {
     env.set("PULSE_SERVER", "unix:" + dir.file("no-sound-server"));
-    auto ringing = Start({kWeekly});
+    auto ringing = Start({weekly});
     std::string seen;
     ASSERT_TRUE(WaitForLine(*ringing, "rings without its window", &seen, 30000)) << seen;
     EXPECT_EQ(RunQuellor({"--stop-ringing"}), 0);
@@ -319,7 +380,7 @@ bool Audible(const std::vector<std::int16_t>& samples)
 TEST_F(RealSoundRinging, TheAlarmIsHeardAtTheSinkUntilItIsStopped)
 {
     test::MonitorRecording recording(pulse);
-    auto ringing = Start({kWeekly});
+    auto ringing = Start({weekly});
     std::vector<std::int16_t> samples;
     const bool heard = test::ProcessEventsUntil(
         [&] {
@@ -382,12 +443,12 @@ TEST_F(RealSoundRinging, OnAScreenAKeySnoozesAndClosingTheWindowEndsIt)
         SqliteRegistry registry(dir.file("data") + "/quellor/registry.db");
         SimClock clock;
         CStorage storage(registry, clock);
-        storage.WriteAlarmInt(kOnce, "activated", 1);
-        storage.WriteAlarmInt(kOnce, "forceVolume", 1);
-        storage.WriteAlarmInt(kOnce, "volume", 80);
-        storage.WriteAlarmString(kOnce, "playlist0", wav);
-        storage.WriteAlarmInt(kOnce, "playlistCount", 1);
-        storage.WriteAlarmInt(kOnce, "snooze", 180);
+        storage.WriteAlarmInt(once, "activated", 1);
+        storage.WriteAlarmInt(once, "forceVolume", 1);
+        storage.WriteAlarmInt(once, "volume", 80);
+        storage.WriteAlarmString(once, "playlist0", wav);
+        storage.WriteAlarmInt(once, "playlistCount", 1);
+        storage.WriteAlarmInt(once, "snooze", 180);
     }
     QProcess server;
     server.start(QStringLiteral("/usr/bin/Xvfb"),
@@ -398,7 +459,7 @@ TEST_F(RealSoundRinging, OnAScreenAKeySnoozesAndClosingTheWindowEndsIt)
     env.set("DISPLAY", ":" + number);
 
     test::MonitorRecording recording(pulse);
-    auto ringing = Start({kOnce});
+    auto ringing = Start({once});
     std::string seen;
     ASSERT_TRUE(WaitForLine(*ringing, "is on the screen", &seen, 30000)) << seen;
     std::vector<std::int16_t> samples;
@@ -428,7 +489,7 @@ TEST_F(RealSoundRinging, OnAScreenAKeySnoozesAndClosingTheWindowEndsIt)
     SimClock clock;
     CStorage storage(registry, clock);
     EXPECT_TRUE(test::ProcessEventsUntil(
-        [&] { return storage.ReadAlarmInt(kOnce, "activated", -1) == 0; }, 10000))
+        [&] { return storage.ReadAlarmInt(once, "activated", -1) == 0; }, 10000))
         << "the one-shot alarm is still active";
     EXPECT_TRUE(Muted());
     EXPECT_NE(pulse.pactl(std::string("get-sink-volume ") + test::PulseServer::kSink).find("19661"),

@@ -284,8 +284,9 @@ TEST_F(MainWindowTest, TheTestButtonRingsAndChangesNothing)
 
 TEST_F(MainWindowTest, AWakeUpRingsAndRearmsTheAlarm)
 {
-    const std::string once = Store(5, 0, 0, 0, true, "Once");
-    const std::string weekly = Store(7, 30, 0, kMondayToFriday, true, "Work");
+    // Both due a little before now (06:00): in time to ring.
+    const std::string once = Store(5, 50, 0, 0, true, "Once");
+    const std::string weekly = Store(6, 0, 0, kMondayToFriday, true, "Work");
     app.rescheduleAll();
     Run([&](CMainDialog& w) {
         // A key of no alarm, and a plain reschedule, ring nothing.
@@ -309,8 +310,54 @@ TEST_F(MainWindowTest, AWakeUpRingsAndRearmsTheAlarm)
     EXPECT_EQ(Scheduled(), std::vector<std::string>{weekly});
 }
 
+TEST_F(MainWindowTest, AWakeUpLongAfterTheAlarmTimeIsToldInsteadOfRung)
+{
+    struct Case {
+        const char* name;
+        unsigned days;
+        TimePoint now;
+        bool rings;
+        const char* next; // the scheduled start afterwards, if any
+    } cases[] = {
+        {"30 s late", 0, Local(2026, 12, 16, 7, 30, 30), true, nullptr},
+        {"14 min late", 0, Local(2026, 12, 16, 7, 44), true, nullptr},
+        {"2 h late", 0, Local(2026, 12, 16, 9, 30), false, nullptr},
+        // Friday 18 December, two hours late: told, and set for Monday.
+        {"week days, 2 h late", kMondayToFriday, Local(2026, 12, 18, 9, 30), false,
+         "2026-12-21T07:30:00"},
+    };
+    for (const Case& c : cases) {
+        app.storage().registry().deleteKey(RegistryHive::CurrentUser, "Software");
+        device.simClock().set(c.now);
+        const std::string key = Store(7, 30, 0, c.days, true, "Work");
+        app.rescheduleAll();
+        const std::size_t runs = modal.runs().size();
+        const std::size_t told = device.simNotices().told().size();
+        Run([&](CMainDialog& w) {
+            w.PostUserMessage(0, std::stoll(key));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.list().GetItemImage(0), c.days ? 1 : 0) << c.name;
+        });
+        // The main window's run, and the ringing window's when it rang.
+        EXPECT_EQ(modal.runs().size() - runs, c.rings ? 2u : 1u) << c.name;
+        EXPECT_EQ(device.simNotices().told().size() - told, c.rings ? 0u : 1u) << c.name;
+        EXPECT_EQ(app.storage().ReadMissed(key).has_value(), !c.rings) << c.name;
+        EXPECT_EQ(Stored(key, "activated"), c.days ? 1 : 0) << c.name;
+        std::vector<std::string> starts;
+        for (const NotificationInfo& n : device.simNotifications().all()) {
+            if (n.trigger.type == NotificationTrigger::Type::Time) {
+                const SystemTime& t = n.trigger.start;
+                starts.push_back(FormatLocalIso(SystemTimeToTimePoint(t)));
+            }
+        }
+        EXPECT_EQ(starts, c.next ? std::vector<std::string>{c.next} : std::vector<std::string>{})
+            << c.name;
+    }
+}
+
 TEST_F(MainWindowTest, AStartByAKeyNumberRingsThatAlarm)
 {
+    device.simClock().set(Local(2026, 12, 16, 0, 5, 0)); // the alarm at midnight is in time
     struct Case {
         const char* commandLine;
         bool rings;

@@ -3,6 +3,7 @@
 #include "ui/editor/EditAlarm.h"
 
 #include "core/Localization.h"
+#include "core/MissedAlarm.h"
 #include "core/StartCommand.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringIds.h"
@@ -43,6 +44,15 @@ Q_LOGGING_CATEGORY(lcMainWindow, "quellor", QtWarningMsg)
 void Diagnostic(const QString& line)
 {
     qCInfo(lcMainWindow).noquote() << line;
+}
+
+QString DueText(TimePoint instant)
+{
+    try {
+        return QString::fromStdString(FormatLocalIso(instant));
+    } catch (const std::exception&) {
+        return QString::number(instant);
+    }
 }
 
 // 22 points on the handheld's 96 dots per inch, where the dialog font is 13 pixels high; here in
@@ -387,13 +397,28 @@ void CMainDialog::OnAlarmDue(std::intptr_t, std::intptr_t lParam)
         Diagnostic(QStringLiteral("wake-up: no alarm %1").arg(QString::fromStdString(key)));
         return;
     }
-    Diagnostic(QStringLiteral("wake-up: ring %1 \"%2\"")
-                   .arg(QString::fromStdString(key), QString::fromStdString(alarm->GetTitle())));
-    {
-        CAlarmDialog ringing(alarm, context(), nullptr);
-        ringing.DoModal();
+    const QString title = QString::fromStdString(alarm->GetTitle());
+    const DueCheck due = CheckDue(*alarm, context().device().clock().now());
+    if (due.missed) {
+        // The computer slept through the alarm time: it is told, not rung hours late.
+        Diagnostic(QStringLiteral("wake-up: missed %1 \"%2\" due %3")
+                       .arg(QString::fromStdString(key), title, DueText(due.occurrence)));
+        TellMissedAlarm(context().device(), *alarm, due.occurrence, context().languageOffset());
+    } else {
+        Diagnostic(
+            QStringLiteral("wake-up: ring %1 \"%2\"").arg(QString::fromStdString(key), title));
+        std::optional<TimePoint> missedSnooze;
+        {
+            CAlarmDialog ringing(alarm, context(), nullptr);
+            ringing.DoModal();
+            missedSnooze = ringing.session()->missed();
+        }
+        if (missedSnooze)
+            Diagnostic(QStringLiteral("missed %1 \"%2\" due %3 after a snooze")
+                           .arg(QString::fromStdString(key), title, DueText(*missedSnooze)));
+        else
+            BringToFront();
     }
-    BringToFront();
     // Whatever ran meanwhile (a further ringing window) may have changed the list; the record
     // is looked for again, and one that is gone is left alone.
     const int index = m_list.FindAlarm(alarm);
