@@ -1,46 +1,6 @@
 #include "resources/format/ResourceSet.h"
 
-#include <algorithm>
-
 namespace quellor {
-
-// Written by the resource compiler at build time.
-extern const ResourceEntry kBuiltInResources[];
-extern const std::size_t kBuiltInResourceCount;
-
-namespace {
-
-class BuiltInSet final : public ResourceSet {
-public:
-    std::span<const std::uint8_t> find(ResourceType type, int id) const override
-    {
-        for (std::size_t i = 0; i < kBuiltInResourceCount; ++i) {
-            const ResourceEntry& entry = kBuiltInResources[i];
-            if (entry.type == type && entry.id == id)
-                return {entry.data, entry.size};
-        }
-        return {};
-    }
-};
-
-} // namespace
-
-const ResourceSet& BuiltInResources()
-{
-    static const BuiltInSet set;
-    return set;
-}
-
-std::vector<int> BuiltInResourceIds(ResourceType type)
-{
-    std::vector<int> ids;
-    for (std::size_t i = 0; i < kBuiltInResourceCount; ++i) {
-        if (kBuiltInResources[i].type == type)
-            ids.push_back(kBuiltInResources[i].id);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
 
 void ResourceOverlay::put(ResourceType type, int id, std::vector<std::uint8_t> bytes)
 {

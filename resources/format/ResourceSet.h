@@ -36,7 +36,8 @@ public:
     bool contains(ResourceType type, int id) const { return find(type, id).data() != nullptr; }
 };
 
-// The resources compiled into the program from the scripts in resources/.
+// The resources compiled into the program from the scripts in resources/ (defined by the
+// quellor_resources library).
 const ResourceSet& BuiltInResources();
 
 // Every id of one type in the built-in set, ascending.

@@ -1,3 +1,5 @@
+// The lookup lives beside the generated table rather than with the formats, so that whatever
+// links the table finds its lookup after it whatever the linker's order of static libraries.
 #include "resources/format/StringTable.h"
 
 #include <algorithm>
