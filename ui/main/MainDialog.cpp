@@ -18,6 +18,7 @@
 #include "ui/theme/Colours.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTreeWidget>
@@ -418,6 +419,13 @@ void CMainDialog::BringToFront()
     }
     raise();
     activateWindow();
+    // A message box that waited beneath the ringing window (a start problem) belongs above the
+    // window it blocks; without a window manager to keep it there, the raise above would hide it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->isVisible()) {
+        modal->raise();
+        modal->activateWindow();
+    }
     Invalidate();
 }
 
