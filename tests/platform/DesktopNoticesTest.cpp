@@ -107,6 +107,20 @@ protected:
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
+    // The daemon may record a Notify call before its reply, with the notice's number, has
+    // reached the program; an action chosen in that moment belongs to no notice yet. A user can
+    // only choose an action of a notice on the screen, so the test repeats the action until it
+    // is handled: once it is, the notice has no number any more and later repeats are no-ops.
+    template <typename Done> bool InvokeUntil(uint id, const char* action, Done done)
+    {
+        return test::ProcessEventsUntil(
+            [&] {
+                Emit("ActionInvoked", "us", {id, QString::fromLatin1(action)});
+                return test::ProcessEventsUntil(done, 100);
+            },
+            10000);
+    }
+
     QDBusConnection Bus() { return *m_connection; }
 
     std::unique_ptr<test::ChildProcess> m_bus, m_daemon;
@@ -140,15 +154,13 @@ TEST_F(NoticeDaemonTest, ShowsACriticalNoticeWithBothActionsAndWithdrawsIt)
     EXPECT_EQ(map.value("urgency").toInt(), 2);
 
     // The daemon numbers it 1: its actions reach the handler.
-    Emit("ActionInvoked", "us", {1u, QStringLiteral("snooze")});
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return actions.size() == 1; }, 10000));
+    ASSERT_TRUE(InvokeUntil(1u, "snooze", [&] { return actions.size() == 1; }));
     EXPECT_EQ(actions[0], NoticeAction::Snooze);
 
     // Shown again, then withdrawn.
     notice->show(Content());
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return Calls("Notify").size() == 2; }, 10000));
-    Emit("ActionInvoked", "us", {2u, QStringLiteral("end")});
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return actions.size() == 2; }, 10000));
+    ASSERT_TRUE(InvokeUntil(2u, "end", [&] { return actions.size() == 2; }));
     EXPECT_EQ(actions[1], NoticeAction::End);
     notice->show(Content());
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return Calls("Notify").size() == 3; }, 10000));
