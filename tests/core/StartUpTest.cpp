@@ -45,8 +45,9 @@ TEST(StartUp, StoredEffectsComeWhenTheWindowAsksOrWhenItCloses)
         });
         EXPECT_TRUE(opened);
         EXPECT_FALSE(app.startEffectsPending());
-        if (!c.windowCompletes)
+        if (!c.windowCompletes) {
             EXPECT_EQ(stored(), std::make_pair(std::size_t{2}, true)) << c.defer;
+        }
     }
 }
 

@@ -35,6 +35,8 @@ constexpr std::size_t kClockBuffer = 60;
 // The clock's timer falls due this long after the turn of a second, so that a timer that fires
 // a little early still finds the new second.
 constexpr int kTickMarginMs = 2;
+// The start's stored effects come once the window is painted, or after this long at the latest.
+constexpr int kStartEffectsAtLatestMs = 500;
 
 // What the window does with the wake-ups it gets, for whoever started the program from a
 // terminal and for the tests that start it ("quellor: ready"). Off unless the program entry
@@ -151,6 +153,9 @@ bool CMainDialog::OnInitDialog()
     if (command.kind == StartCommand::Kind::Alarm || !context().app().startEffectsPending())
         QMetaObject::invokeMethod(
             this, [this] { CompleteStart(); }, Qt::QueuedConnection);
+    else
+        // A window that is not painted (mapped on another workspace, say) waits no longer.
+        QTimer::singleShot(kStartEffectsAtLatestMs, this, [this] { CompleteStart(); });
     // A start by an alarm's wake-up rings that alarm once the window runs.
     if (command.kind == StartCommand::Kind::Alarm)
         PostUserMessage(0, command.keyNumber);
