@@ -149,6 +149,8 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand&
     QGuiApplication::setWindowIcon(LoadIcon(BuiltInResources(), IDI_PROGRAM));
     device.systemPower().requestFullOn();
     const std::string socketPath = instance ? instance->socketPath() : std::string();
+    // The window is on the screen before the start's rescheduling and other stored effects.
+    app.DeferStartEffects();
     app.StartUp(command, [&](CQuellorApp& theApp) {
         QtTimerDriver timers;
         ExecModalRunner modal;

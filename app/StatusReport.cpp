@@ -3,10 +3,6 @@
 #include "base/Unicode.h"
 #include "core/Storage.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
-
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
@@ -19,26 +15,77 @@ namespace quellor {
 namespace {
 
 // The JSON report is written member by member, because the order of its members is part of its
-// documented form and QJsonObject would sort them; QJsonDocument writes every value.
-std::string JsonValue(const QJsonValue& value)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.sliced(1, array.size() - 2).toStdString(); // without the array's brackets
-}
+// documented form. Values are written straight into the text: a status of thousands of alarms
+// and starts stays one pass over them.
+using JsonValue = std::string;
 
 // Stored text may hold anything; malformed parts become U+FFFD, so the output is always JSON.
-QJsonValue JsonText(std::string_view utf8)
+// Non-ASCII text stays as it is; quotes, backslashes and control characters are escaped.
+JsonValue JsonText(std::string_view utf8)
 {
-    return QString::fromStdU16String(Utf8ToUtf16Lossy(utf8));
+    std::string fixed;
+    if (!IsValidUtf8(utf8)) {
+        fixed = Utf16ToUtf8(Utf8ToUtf16Lossy(utf8)).value_or(std::string());
+        utf8 = fixed;
+    }
+    JsonValue out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+    return out;
 }
 
-std::string JsonObject(std::initializer_list<std::pair<const char*, QJsonValue>> members)
+JsonValue JsonNumber(long long value)
+{
+    return std::to_string(value);
+}
+
+JsonValue JsonBool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string JsonObject(std::initializer_list<std::pair<const char*, JsonValue>> members)
 {
     std::string out = "{";
     for (const auto& [name, value] : members) {
         if (out.size() > 1)
             out += ", ";
-        out += JsonValue(QString::fromLatin1(name)) + ": " + JsonValue(value);
+        out += JsonText(name) + ": " + value;
     }
     return out + "}";
 }
@@ -165,20 +212,20 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
     if (json) {
         std::vector<std::string> alarms, skipped, starts;
         for (const AlarmRow& r : rows)
-            alarms.push_back(
-                JsonObject({{"key", JsonText(r.key)},
-                            {"time", JsonText(r.time)},
-                            {"weekDays", qint64(r.weekDays)},
-                            {"activated", r.activated},
-                            {"title", JsonText(r.title)},
-                            {"message", JsonText(r.message)},
-                            {"next", JsonText(r.next)},
-                            {"remaining", qint64(r.remaining)},
-                            {"missed", r.missed.empty() ? QJsonValue() : JsonText(r.missed)}}));
+            alarms.push_back(JsonObject(
+                {{"key", JsonText(r.key)},
+                 {"time", JsonText(r.time)},
+                 {"weekDays", JsonNumber(r.weekDays)},
+                 {"activated", JsonBool(r.activated)},
+                 {"title", JsonText(r.title)},
+                 {"message", JsonText(r.message)},
+                 {"next", JsonText(r.next)},
+                 {"remaining", JsonNumber(r.remaining)},
+                 {"missed", r.missed.empty() ? JsonValue("null") : JsonText(r.missed)}}));
         for (const std::string& key : report.skippedKeys)
-            skipped.push_back(JsonValue(JsonText(key)));
+            skipped.push_back(JsonText(key));
         for (const NotificationRow& n : notifications)
-            starts.push_back(JsonObject({{"handle", qint64(n.handle)},
+            starts.push_back(JsonObject({{"handle", JsonNumber(static_cast<long long>(n.handle))},
                                          {"application", JsonText(n.application)},
                                          {"arguments", JsonText(n.arguments)},
                                          {"start", JsonText(n.start)}}));

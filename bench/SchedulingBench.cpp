@@ -6,14 +6,16 @@
 //   login) and with every alarm moved (a change of time zone), against the simulated device;
 //   the calls the manager answered per reinit are counted;
 // - `quellor --status --json` with 1,000 alarms and 1,000 scheduled starts, against
-//   `quellor --version`.
+//   `quellor --version`;
+// - the process floor: `quellor --version` and `quellor reinit` against a Qt console program that
+//   does nothing, with the shared libraries each loads.
 // Each prints the medians of both, their ratio, and the calls where counted.
 
 #include "core/Storage.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/sim/SimDevice.h"
-#include "testing/qt/SystemdMock.h"
 #include "testing/TestSupport.h"
+#include "testing/qt/SystemdMock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -37,9 +41,9 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
-// Runs the program with `args` and the environment changed by `env` (an empty value removes
-// the variable) to its end; its time in seconds, or a negative number when it failed.
-double TimedRun(const std::vector<std::string>& args, const Env& env)
+// Runs `program` with `args` and the environment changed by `env` (an empty value removes the
+// variable) to its end; its time in seconds, or a negative number when it failed.
+double TimedRunOf(const char* program, const std::vector<std::string>& args, const Env& env)
 {
     std::vector<std::string> vars;
     for (char** e = environ; *e; ++e) {
@@ -50,7 +54,7 @@ double TimedRun(const std::vector<std::string>& args, const Env& env)
     for (const auto& [name, value] : env)
         if (!value.empty())
             vars.push_back(name + "=" + value);
-    std::vector<char*> envp, argv{const_cast<char*>(QUELLOR_BINARY)};
+    std::vector<char*> envp, argv{const_cast<char*>(program)};
     for (std::string& v : vars)
         envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -72,6 +76,28 @@ double TimedRun(const std::vector<std::string>& args, const Env& env)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return std::chrono::duration<double>(end - start).count();
+}
+
+// The same for this program.
+double TimedRun(const std::vector<std::string>& args, const Env& env)
+{
+    return TimedRunOf(QUELLOR_BINARY, args, env);
+}
+
+// The shared libraries the dynamic loader maps for `program`, as ldd counts them.
+int SharedLibraries(const char* program)
+{
+    const std::string command =
+        std::string("LD_TRACE_LOADED_OBJECTS=1 '") + program + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    int count = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe))
+        count += std::strstr(line, ".so") != nullptr;
+    pclose(pipe);
+    return count;
 }
 
 double Median(std::vector<double> v)
@@ -149,6 +175,36 @@ double Version()
 {
     return TimedRun({"--version"}, {});
 }
+
+double TrivialQt()
+{
+    return TimedRunOf(QUELLOR_TRIVIAL_QT, {}, {});
+}
+
+// The process floor: what a start of this program costs before it does anything, against a Qt
+// console program that does nothing, and the shared libraries each loads.
+void BM_VersionAgainstTrivialQt(benchmark::State& state)
+{
+    Paired(state, Version, TrivialQt, [] {});
+    state.counters["libraries"] = SharedLibraries(QUELLOR_BINARY);
+    state.counters["anchor_libraries"] = SharedLibraries(QUELLOR_TRIVIAL_QT);
+}
+BENCHMARK(BM_VersionAgainstTrivialQt)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+void BM_ReinitSimulated100AgainstTrivialQt(benchmark::State& state)
+{
+    SimFolder device(100, 0);
+    TimedRun({"reinit"}, device.env());
+    Paired(
+        state, [&] { return TimedRun({"reinit"}, device.env()); }, TrivialQt, [] {});
+}
+BENCHMARK(BM_ReinitSimulated100AgainstTrivialQt)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 void BM_ReinitSimulated100(benchmark::State& state)
 {

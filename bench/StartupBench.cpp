@@ -1,6 +1,6 @@
-// Start-up benchmarks: a "reinit" start with 100 activated alarms, as a whole process, against
-// a Qt console program that does nothing; and the time from a second start until the running
-// instance handles its wake-up message.
+// Start-up benchmark: the time from a second start until the running instance handles its
+// wake-up message. (The process floor, `reinit` and `--version` against a Qt console program
+// that does nothing, is in SchedulingBench.cpp.)
 
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
@@ -41,33 +41,6 @@ Device100& SharedDevice()
     static Device100 device;
     return device;
 }
-
-void RunToEnd(const std::vector<std::string>& argv, benchmark::State& state)
-{
-    ChildProcess child(argv, true);
-    std::string line;
-    while (child.readLine(line)) {
-    }
-    const int status = child.wait();
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 255))
-        state.SkipWithError("the process failed");
-}
-
-void BM_ReinitProcess100Alarms(benchmark::State& state)
-{
-    setenv("QUELLOR_DEVICE", SharedDevice().folder.c_str(), 1);
-    for (auto _ : state)
-        RunToEnd({QUELLOR_BINARY, "reinit"}, state);
-    unsetenv("QUELLOR_DEVICE");
-}
-BENCHMARK(BM_ReinitProcess100Alarms)->Unit(benchmark::kMillisecond);
-
-void BM_TrivialQtConsoleProgram(benchmark::State& state)
-{
-    for (auto _ : state)
-        RunToEnd({QUELLOR_TRIVIAL_QT}, state);
-}
-BENCHMARK(BM_TrivialQtConsoleProgram)->Unit(benchmark::kMillisecond);
 
 // From the start of a second process with a key name until the running instance has handled
 // the wake-up message (a key of no alarm, so nothing rings and every round is alike).

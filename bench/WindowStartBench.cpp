@@ -1,6 +1,6 @@
 // From starting the program to its main window first painted, with 100 and with 1,000 stored
 // alarms, on an X server of its own (Xvfb); against a Qt program that shows a dialog with a list
-// of as many texts, measured in the same run. Each also reports its peak memory.
+// of as many texts, one of each per round. Each also reports its peak memory.
 
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
@@ -11,11 +11,13 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdlib.h>
+#include <vector>
 
 using namespace quellor;
 using quellor::test::ReadLine;
@@ -90,72 +92,75 @@ double PeakMegabytes(pid_t pid)
     return 0;
 }
 
-// Starts the program, waits for its "shown" line and ends it; the time and peak memory of each
-// round go to the benchmark.
-void MeasureStart(benchmark::State& state, const QString& program, const QStringList& arguments,
-                  const std::string& shown)
+// Starts a program, waits for its "shown" line and ends it: the time to that line, or a negative
+// number when it did not come. The peak memory goes to `peak`.
+double TimeToShown(const QString& program, const QStringList& arguments, const std::string& shown,
+                   double& peak)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const auto start = std::chrono::steady_clock::now();
+    process.start(program, arguments);
+    if (!WaitForLine(process, shown, nullptr, 60000))
+        return -1;
+    const auto end = std::chrono::steady_clock::now();
+    peak = std::max(peak, PeakMegabytes(static_cast<pid_t>(process.processId())));
+    process.kill();
+    process.waitForFinished();
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The main window with `count` stored alarms from the start of the program until it is first
+// painted, each round against the trivial dialog with a list of as many texts: both medians,
+// their ratio and both peaks of memory.
+void BM_MainWindowShown(benchmark::State& state)
 {
     test::EnsureQtApplication();
     if (Display().display().empty()) {
         state.SkipWithError("Xvfb could not be started");
         return;
     }
+    const int count = static_cast<int>(state.range(0));
     setenv("DISPLAY", Display().display().c_str(), 1);
     unsetenv("QT_QPA_PLATFORM");
-    double peak = 0;
+    const std::string& device = DeviceWith(count);
+    std::vector<double> subjects, anchors;
+    double peak = 0, anchorPeak = 0;
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        const auto start = std::chrono::steady_clock::now();
-        process.start(program, arguments);
-        if (!WaitForLine(process, shown, nullptr, 60000)) {
-            state.SkipWithError("the window was not shown");
+        unsetenv("QUELLOR_DEVICE");
+        const double a = TimeToShown(QStringLiteral(QUELLOR_TRIVIAL_DIALOG),
+                                     {QString::number(count)}, "shown", anchorPeak);
+        setenv("QUELLOR_DEVICE", device.c_str(), 1);
+        const double s = TimeToShown(QStringLiteral(QUELLOR_BINARY), {}, "quellor: shown", peak);
+        if (a < 0 || s < 0) {
+            state.SkipWithError("a window was not shown");
             break;
         }
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        peak = std::max(peak, PeakMegabytes(static_cast<pid_t>(process.processId())));
-        process.kill();
-        process.waitForFinished();
+        state.SetIterationTime(s);
+        subjects.push_back(s);
+        anchors.push_back(a);
     }
+    state.counters["median_ms"] = Median(subjects) * 1e3;
+    state.counters["anchor_ms"] = Median(anchors) * 1e3;
+    state.counters["ratio"] = Median(anchors) > 0 ? Median(subjects) / Median(anchors) : 0;
     state.counters["peak_MB"] = peak;
+    state.counters["anchor_peak_MB"] = anchorPeak;
+    unsetenv("QUELLOR_DEVICE");
     unsetenv("DISPLAY");
 }
-
-void BM_MainWindowShown(benchmark::State& state)
-{
-    const int count = static_cast<int>(state.range(0));
-    setenv("QUELLOR_DEVICE", DeviceWith(count).c_str(), 1);
-    MeasureStart(state, QStringLiteral(QUELLOR_BINARY), {}, "quellor: shown");
-    unsetenv("QUELLOR_DEVICE");
-}
-BENCHMARK(BM_MainWindowShown)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same start by the wake-up of an alarm that no longer exists (key 128): everything but the
-// rescheduling of every alarm, which a start by the user does first and which on the simulated
-// device rewrites its notification table.
-void BM_MainWindowShownWithoutRescheduling(benchmark::State& state)
-{
-    const int count = static_cast<int>(state.range(0));
-    setenv("QUELLOR_DEVICE", DeviceWith(count).c_str(), 1);
-    MeasureStart(state, QStringLiteral(QUELLOR_BINARY), {QStringLiteral("128")}, "quellor: shown");
-    unsetenv("QUELLOR_DEVICE");
-}
-BENCHMARK(BM_MainWindowShownWithoutRescheduling)
+BENCHMARK(BM_MainWindowShown)
     ->Arg(100)
     ->Arg(1000)
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_TrivialDialogShown(benchmark::State& state)
-{
-    MeasureStart(state, QStringLiteral(QUELLOR_TRIVIAL_DIALOG), {QString::number(state.range(0))},
-                 "shown");
-}
-BENCHMARK(BM_TrivialDialogShown)
-    ->Arg(100)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace

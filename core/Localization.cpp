@@ -35,13 +35,17 @@ int GetDefaultLanguageOffset(const ILocale& locale)
     return LanguageOffsetForLanguageId(locale.defaultLanguageId());
 }
 
-int LoadLanguageOffset(CStorage& storage, const ILocale& locale)
+int ReadLanguageOffset(CStorage& storage, const ILocale& locale)
 {
     const int fallback = GetDefaultLanguageOffset(locale);
-    int offset = storage.ReadSetting(kSettingLanguage, fallback);
+    const int offset = storage.ReadSetting(kSettingLanguage, fallback);
     // A value that names no language would leave every text empty; it is read as missing.
-    if (!IsLanguageOffset(offset))
-        offset = fallback;
+    return IsLanguageOffset(offset) ? offset : fallback;
+}
+
+int LoadLanguageOffset(CStorage& storage, const ILocale& locale)
+{
+    const int offset = ReadLanguageOffset(storage, locale);
     storage.WriteSetting(kSettingLanguage, offset);
     return offset;
 }

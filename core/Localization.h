@@ -47,6 +47,8 @@ int GetDefaultLanguageOffset(const ILocale& locale);
 // none is stored or the stored value names no language. The value is written back so that it
 // is stored from the first start on.
 int LoadLanguageOffset(CStorage& storage, const ILocale& locale);
+// The same offset without writing it back.
+int ReadLanguageOffset(CStorage& storage, const ILocale& locale);
 
 // The device's time picture turned into a format for FormatLocaleTime ("HH:mm:ss" gives
 // "%H:%M:%S", "h:mm:ss tt" gives "%#I:%M:%S %p").

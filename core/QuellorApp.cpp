@@ -27,20 +27,31 @@ bool CQuellorApp::StartUp(const StartCommand& command,
         rescheduleAll();
         return false;
     }
-    // A key name does not reschedule here: the ringing that follows does.
-    if (command.kind == StartCommand::Kind::User)
-        rescheduleAll();
-
-    // Read with the device's language as the default and written back at once, so that the
-    // setting exists from the first start on.
-    m_languageOffset = LoadLanguageOffset(m_storage, m_device.locale());
+    // Read with the device's language as the default; CompleteStart writes it back, so that
+    // the setting exists from the first start on.
+    m_languageOffset = ReadLanguageOffset(m_storage, m_device.locale());
     m_bgColor = static_cast<std::uint32_t>(m_storage.ReadSetting(kSettingBgColor, kDefaultBgColor));
 
-    InstallStartupShortcut(m_device.shell());
-
+    m_startEffectsPending = true;
+    if (!m_deferStartEffects)
+        CompleteStart();
     if (runMainWindow)
         runMainWindow(*this);
+    // A window that closed before it asked for them.
+    CompleteStart();
     return false;
+}
+
+void CQuellorApp::CompleteStart()
+{
+    if (!m_startEffectsPending)
+        return;
+    m_startEffectsPending = false;
+    // A key name does not reschedule here: the ringing that follows does.
+    if (m_startCommand.kind == StartCommand::Kind::User)
+        rescheduleAll();
+    m_storage.WriteSetting(kSettingLanguage, m_languageOffset);
+    InstallStartupShortcut(m_device.shell());
 }
 
 } // namespace quellor

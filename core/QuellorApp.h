@@ -36,12 +36,22 @@ public:
     // Reschedules all notifications from the stored alarms.
     void rescheduleAll();
 
+    // A window that shows at once asks for this before StartUp: the start's stored effects (the
+    // rescheduling of a start by the user, the language written back, the startup entry) then
+    // wait until the window calls CompleteStart, or until it closes. Their order is kept.
+    void DeferStartEffects() { m_deferStartEffects = true; }
+    bool startEffectsPending() const { return m_startEffectsPending; }
+    // The start's stored effects, in their order, once; later calls do nothing.
+    void CompleteStart();
+
 private:
     IDevice& m_device;
     CStorage m_storage;
     StartCommand m_startCommand;
     int m_languageOffset = 0;
     std::uint32_t m_bgColor = kDefaultBgColor;
+    bool m_deferStartEffects = false;
+    bool m_startEffectsPending = false;
 };
 
 } // namespace quellor

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -42,13 +43,21 @@ QFont DialogFont(const QString& face, int pointSize, double scale)
         double points = pointSize > 0 ? pointSize : 8;
         double maxWidth = 6.0 * scale * points / 8;
         double maxHeight = 13.0 * scale * points / 8;
-        int best = 4;
-        for (int pixels = 4; pixels <= 200; ++pixels) {
+        auto fits = [&](int pixels) {
             font.setPixelSize(pixels);
             QSize units = DialogBaseUnits(font);
-            if (units.width() > maxWidth || units.height() > maxHeight)
-                break;
-            best = pixels;
+            return units.width() <= maxWidth && units.height() <= maxHeight;
+        };
+        // The largest size that fits, from 4 to 200 pixels (4 when none does). The units grow
+        // with the size, so the search starts near the answer, a little below the height the
+        // line may have, and steps to it: two or three fonts loaded instead of a dozen.
+        int best = std::clamp(static_cast<int>(maxHeight / 1.25), 4, 200);
+        if (fits(best)) {
+            while (best < 200 && fits(best + 1))
+                ++best;
+        } else {
+            while (best > 4 && !fits(--best)) {
+            }
         }
         it = chosen.emplace(key, best).first;
     }

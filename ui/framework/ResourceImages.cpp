@@ -3,6 +3,7 @@
 #include "resources/format/ResourceFormats.h"
 
 #include <climits>
+#include <map>
 
 namespace quellor {
 
@@ -16,7 +17,7 @@ QImage Decode(std::span<const std::uint8_t> bytes)
     return image;
 }
 
-std::vector<QImage> IconImages(const ResourceSet& resources, int id)
+std::vector<QImage> DecodeIconImages(const ResourceSet& resources, int id)
 {
     std::vector<QImage> images;
     auto group = ParseIconGroup(resources.find(ResourceType::Icon, id));
@@ -28,6 +29,20 @@ std::vector<QImage> IconImages(const ResourceSet& resources, int id)
             images.push_back(image);
     }
     return images;
+}
+
+// The program icon is asked for by the application and by each window as it opens; its sizes up
+// to 256 pixels are decoded once for the process. Only the compiled-in set is kept: it lives as
+// long as the process and never changes.
+std::vector<QImage> IconImages(const ResourceSet& resources, int id)
+{
+    if (&resources != &BuiltInResources())
+        return DecodeIconImages(resources, id);
+    static std::map<int, std::vector<QImage>> decoded;
+    auto it = decoded.find(id);
+    if (it == decoded.end())
+        it = decoded.emplace(id, DecodeIconImages(resources, id)).first;
+    return it->second;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ui/framework/ScreenShape.h"
 
 #include "platform/api/Screen.h"
-#include "ui/framework/DialogFont.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -92,7 +92,7 @@ double DesktopDialogScale()
         return kDesktopScale;
     // The handheld's dialog font, 8-point Tahoma, is 13 pixels high; the desktop's own font
     // decides how much larger the windows are drawn.
-    const double height = DialogBaseUnits(QGuiApplication::font()).height();
+    const double height = QFontMetrics(QGuiApplication::font()).height();
     return std::max(1.0, height / 13.0);
 }
 

@@ -19,8 +19,10 @@
 #include "ui/theme/Colours.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -35,6 +37,8 @@ constexpr std::size_t kClockBuffer = 60;
 // The clock's timer falls due this long after the turn of a second, so that a timer that fires
 // a little early still finds the new second.
 constexpr int kTickMarginMs = 2;
+// The start's stored effects come once the window is painted, or after this long at the latest.
+constexpr int kStartEffectsAtLatestMs = 500;
 
 // What the window does with the wake-ups it gets, for whoever started the program from a
 // terminal and for the tests that start it ("quellor: ready"). Off unless the program entry
@@ -109,6 +113,8 @@ void CMainDialog::DeclareMessageMap(MessageMap& map)
             if (!m_painted) {
                 m_painted = true;
                 Diagnostic(QStringLiteral("shown"));
+                // What the start left until the window is on the screen comes next.
+                QTimer::singleShot(0, this, [this] { CompleteStart(); });
             }
         })
         // The home screen stays open on Escape; it closes through its window's close button.
@@ -149,17 +155,32 @@ bool CMainDialog::OnInitDialog()
 
     LoadAlarmItems();
 
-    // The start's problems first: a box opened after the ringing window would sit beneath that
-    // window, which stays in front of everything, and block it. Opened first, the box waits
-    // beneath the ringing window until the alarm has ended.
-    QMetaObject::invokeMethod(
-        this, [this] { ReportStartProblems(); }, Qt::QueuedConnection);
-    // A start by an alarm's wake-up rings that alarm once the window runs.
+    // A start by the user shows the window before the start's stored effects and problems
+    // (the rescheduling may wait for the scheduler). A start by an alarm's wake-up has the
+    // problems first: a box opened after the ringing window would sit beneath that window, which
+    // stays in front of everything, and block it. Opened first, the box waits beneath the
+    // ringing window until the alarm has ended.
     const StartCommand& command = context().app().startCommand();
+    if (command.kind == StartCommand::Kind::Alarm || !context().app().startEffectsPending())
+        QMetaObject::invokeMethod(
+            this, [this] { CompleteStart(); }, Qt::QueuedConnection);
+    else
+        // A window that is not painted (mapped on another workspace, say) waits no longer.
+        QTimer::singleShot(kStartEffectsAtLatestMs, this, [this] { CompleteStart(); });
+    // A start by an alarm's wake-up rings that alarm once the window runs.
     if (command.kind == StartCommand::Kind::Alarm)
         PostUserMessage(0, command.keyNumber);
-    Diagnostic(QStringLiteral("ready"));
     return true;
+}
+
+void CMainDialog::CompleteStart()
+{
+    if (m_startCompleted)
+        return;
+    m_startCompleted = true;
+    context().app().CompleteStart();
+    Diagnostic(QStringLiteral("ready"));
+    ReportStartProblems();
 }
 
 // --- Record operations -----------------------------------------------------------------------
@@ -379,6 +400,8 @@ void CMainDialog::OnTest()
 
 void CMainDialog::OnAlarmDue(std::intptr_t, std::intptr_t lParam)
 {
+    // A wake-up that comes before the window was painted finds the start's effects done.
+    context().app().CompleteStart();
     if (lParam == -1) {
         // The clock or the time zone changed: every ringing moment is worked out anew.
         m_nextAlarm.Forget();
@@ -443,6 +466,13 @@ void CMainDialog::BringToFront()
     }
     raise();
     activateWindow();
+    // A message box that waited beneath the ringing window (a start problem) belongs above the
+    // window it blocks; without a window manager to keep it there, the raise above would hide it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->isVisible()) {
+        modal->raise();
+        modal->activateWindow();
+    }
     Invalidate();
 }
 

@@ -85,6 +85,8 @@ private:
     // Deletes every item and record, then loads and lists every stored alarm.
     void ReloadAlarms();
     void LoadAlarmItems();
+    // The start's stored effects, then what the user must know from it; once.
+    void CompleteStart();
     // What the user must know from the start: a damaged or unusable store, no scheduler.
     void ReportStartProblems();
     // On a desktop: the controls spread over a window larger than its template.
@@ -114,6 +116,7 @@ private:
     // window refreshes once when all are in.
     bool m_loading = false;
     bool m_painted = false;
+    bool m_startCompleted = false;
 };
 
 } // namespace quellor
