@@ -20,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,12 +32,11 @@ using quellor::test::ChildProcess;
 
 namespace {
 
-constexpr const char* kKey = "3456031"; // 07:30, Monday to Friday
-
 // Private folders of this computer's device with 100 stored alarms, one of which rings a tone.
 struct Home {
     test::TempDir dir;
     std::string wav;
+    std::string lastKey;
     Home()
     {
         for (const char* name : {"home", "data", "config", "runtime"})
@@ -50,12 +50,31 @@ struct Home {
         RegistryTransaction tx(registry);
         for (int i = 0; i < 99; ++i)
             storage.WriteAlarmInt(std::to_string((i * 613 % 86400) * 128 + 96), "activated", 1);
-        storage.WriteAlarmInt(kKey, "activated", 1);
-        storage.WriteAlarmString(kKey, "title", "Work");
-        storage.WriteAlarmString(kKey, "playlist0", wav);
-        storage.WriteAlarmInt(kKey, "playlistCount", 1);
-        storage.WriteAlarmInt(kKey, "snooze", 180);
         tx.commit();
+    }
+    // The key of the alarm that rings, stored anew (in place of the last one, so that 100
+    // alarms stay stored) as due a second ago on this computer's clock, every day: a start long
+    // after an alarm's time rings nothing.
+    std::string dueKey()
+    {
+        FollowTimeZone();
+        const LocalTime now = BreakDownLocal(std::time(nullptr) - 1);
+        const std::string key =
+            std::to_string((now.hour * 3600 + now.minute * 60 + now.second) * 128 + 127);
+        SqliteRegistry registry(dir.file("data") + "/quellor/registry.db");
+        SimClock clock;
+        CStorage storage(registry, clock);
+        RegistryTransaction tx(registry);
+        if (!lastKey.empty())
+            registry.deleteKey(kProgramHive, std::string(kRootKey) + "\\" + lastKey);
+        lastKey = key;
+        storage.WriteAlarmInt(key, "activated", 1);
+        storage.WriteAlarmString(key, "title", "Work");
+        storage.WriteAlarmString(key, "playlist0", wav);
+        storage.WriteAlarmInt(key, "playlistCount", 1);
+        storage.WriteAlarmInt(key, "snooze", 180);
+        tx.commit();
+        return key;
     }
     // The environment of a start on this device: no bus of this computer, the sound server
     // given, and a display (":N", "offscreen" or none).
@@ -164,9 +183,10 @@ void StartToShown(benchmark::State& state, const std::string& platform, bool tri
         return;
     SharedHome().apply("", display);
     for (auto _ : state) {
+        const std::string key = trivial ? std::string() : SharedHome().dueKey();
         const auto start = std::chrono::steady_clock::now();
         ChildProcess child(trivial ? std::vector<std::string>{QUELLOR_TRIVIAL_FULLSCREEN}
-                                   : std::vector<std::string>{QUELLOR_BINARY, kKey},
+                                   : std::vector<std::string>{QUELLOR_BINARY, key},
                            true);
         const bool shown =
             child.waitFor(trivial ? "dialog is on the screen" : "is on the screen", nullptr, 20000);
@@ -198,9 +218,10 @@ void StartToHeard(benchmark::State& state, const std::string& platform)
         QThread::msleep(300);
         recording.drain();
         std::size_t next = recording.count();
+        const std::string key = SharedHome().dueKey();
         QElapsedTimer clock;
         clock.start();
-        ChildProcess child({QUELLOR_BINARY, kKey}, true);
+        ChildProcess child({QUELLOR_BINARY, key}, true);
         bool heard = false;
         while (!heard && clock.elapsed() < 20000) {
             recording.drain();
