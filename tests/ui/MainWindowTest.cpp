@@ -470,9 +470,11 @@ TEST_F(MainWindowTest, OnADesktopTheListGrowsWithTheWindow)
     Store(7, 30, 0, kMondayToFriday, true, "Work");
     Run([&](CMainDialog& w) {
         ASSERT_EQ(w.layouts(), std::vector<int>{IDD_MAIN_LANDSCAPE});
+        // It opens half as large again as its template, and may shrink back to the template.
         const QSize start = w.size();
-        EXPECT_EQ(start, w.MapDialogRect(QRect(0, 0, 210, 118)).size());
-        EXPECT_EQ(w.minimumSize(), start);
+        const QSize layout = w.MapDialogRect(QRect(0, 0, 210, 118)).size();
+        EXPECT_EQ(start, layout * 3 / 2);
+        EXPECT_EQ(w.minimumSize(), layout);
         EXPECT_GT(w.maximumWidth(), start.width());
         QWidget* list = w.GetDlgItem(IDC_ALARM_LIST);
         QWidget* add = w.GetDlgItem(IDC_ADD);

@@ -260,13 +260,23 @@ void CDialog::conventionGeometry(bool force)
         MoveWindow(area);
         return;
     }
-    // On a desktop the window is as large as its template, in the middle of the screen.
-    QRect frame(QPoint(), MapDialogRect(QRect(QPoint(), m_layoutSize)).size());
+    // On a desktop the window is as large as its template, in the middle of the screen; a window
+    // the user may resize opens larger, so that its lists show more than a handful of rows.
+    const QSize layout = MapDialogRect(QRect(QPoint(), m_layoutSize)).size();
+    QRect frame(QPoint(), openingSize(layout, area.size()));
     frame.moveCenter(area.center());
-    fixToLayoutSize(frame.size());
+    fixToLayoutSize(layout);
     if (force)
         m_sizeDelivered = false;
     MoveWindow(frame);
+}
+
+QSize CDialog::openingSize(QSize layout, QSize area) const
+{
+    if (!m_resizable)
+        return layout;
+    // Half as large again as the template, within the screen's work area.
+    return (layout * 3 / 2).boundedTo(area).expandedTo(layout);
 }
 
 void CDialog::fixToLayoutSize(QSize size)
@@ -301,7 +311,9 @@ void CDialog::fitToLayout()
     QSize layout = MapDialogRect(QRect(QPoint(), m_layoutSize)).size();
     // A resizable window keeps the size the user gave it once shown, as long as its template
     // fits; before, it takes its template's size.
-    QSize target = m_resizable && isVisible() ? size().expandedTo(layout) : layout;
+    QSize target = m_resizable && isVisible()
+                       ? size().expandedTo(layout)
+                       : openingSize(layout, WorkArea(m_context.screen()).size());
     if (target == size()) {
         fixToLayoutSize(layout);
         return;

@@ -179,6 +179,7 @@ private:
     void buildControls(const DialogTemplate& dialog);
     void deliverSize();
     void fitToLayout();
+    QSize openingSize(QSize layout, QSize area) const;
     void fixToLayoutSize(QSize size);
     void conventionGeometry(bool force);
 
