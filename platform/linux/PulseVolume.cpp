@@ -98,34 +98,31 @@ std::optional<std::string> defaultSink(PulseConnection& pulse)
     return name;
 }
 
-std::optional<pa_cvolume> sinkVolume(PulseConnection& pulse, const std::string& sink)
-{
+// The volume and the mute switch of one sink, from one query; a volume PulseAudio calls invalid
+// counts as unknown.
+struct SinkState {
     std::optional<pa_cvolume> volume;
-    pa_operation* op = pa_context_get_sink_info_by_name(
-        pulse.context(), sink.c_str(),
-        [](pa_context*, const pa_sink_info* info, int eol, void* data) {
-            if (eol == 0 && info)
-                *static_cast<std::optional<pa_cvolume>*>(data) = info->volume;
-        },
-        &volume);
-    if (!pulse.finish(op) || !volume || !pa_cvolume_valid(&*volume))
-        return std::nullopt;
-    return volume;
-}
-
-std::optional<bool> sinkMuted(PulseConnection& pulse, const std::string& sink)
-{
     std::optional<bool> muted;
+};
+
+SinkState sinkState(PulseConnection& pulse, const std::string& sink)
+{
+    SinkState state;
     pa_operation* op = pa_context_get_sink_info_by_name(
         pulse.context(), sink.c_str(),
         [](pa_context*, const pa_sink_info* info, int eol, void* data) {
-            if (eol == 0 && info)
-                *static_cast<std::optional<bool>*>(data) = info->mute != 0;
+            if (eol == 0 && info) {
+                auto* state = static_cast<SinkState*>(data);
+                state->volume = info->volume;
+                state->muted = info->mute != 0;
+            }
         },
-        &muted);
+        &state);
     if (!pulse.finish(op))
-        return std::nullopt;
-    return muted;
+        return {};
+    if (state.volume && !pa_cvolume_valid(&*state.volume))
+        state.volume.reset();
+    return state;
 }
 
 bool setSinkMuted(PulseConnection& pulse, const std::string& sink, bool muted)
@@ -170,7 +167,7 @@ std::optional<std::uint32_t> PulseVolume::waveOutVolume()
     std::optional<std::string> sink = defaultSink(pulse);
     if (!sink)
         return std::nullopt;
-    std::optional<pa_cvolume> volume = sinkVolume(pulse, *sink);
+    std::optional<pa_cvolume> volume = sinkState(pulse, *sink).volume;
     if (!volume)
         return std::nullopt;
     Snapshot snapshot;
@@ -191,7 +188,7 @@ bool PulseVolume::setWaveOutVolume(std::uint32_t word)
     std::optional<std::string> sink = defaultSink(pulse);
     if (!sink)
         return false;
-    std::optional<pa_cvolume> volume = sinkVolume(pulse, *sink);
+    std::optional<pa_cvolume> volume = sinkState(pulse, *sink).volume;
     if (!volume)
         return false;
     // The latest read of this word on this sink, if any, knows the channels exactly.
@@ -215,7 +212,7 @@ std::optional<bool> PulseVolume::muted()
     std::optional<std::string> sink = defaultSink(pulse);
     if (!sink)
         return std::nullopt;
-    return sinkMuted(pulse, *sink);
+    return sinkState(pulse, *sink).muted;
 }
 
 bool PulseVolume::setMuted(bool muted)
