@@ -4,11 +4,46 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace quellor::test {
+
+// Environment variables set (or, for nothing, unset) for one test and put back as they were when
+// the guard goes.
+class Environment {
+public:
+    Environment() = default;
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    ~Environment()
+    {
+        for (const auto& [name, value] : m_old)
+            Apply(name, value);
+    }
+
+    void set(const std::string& name, const std::optional<std::string>& value)
+    {
+        if (!m_old.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            m_old[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        Apply(name, value);
+    }
+
+private:
+    static void Apply(const std::string& name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+    std::map<std::string, std::optional<std::string>> m_old;
+};
 
 // Pins the time zone for the life of the guard and puts the old one back afterwards.
 class TzGuard {

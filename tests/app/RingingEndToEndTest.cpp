@@ -31,34 +31,6 @@ const std::string kTimeouts = "System\\CurrentControlSet\\Control\\Power\\Timeou
 const std::string kWeekly = "3456031"; // 07:30 Monday to Friday
 const std::string kOnce = "3417600";   // 07:25, once
 
-// Environment variables set for one test and put back afterwards.
-class Environment {
-public:
-    void set(const std::string& name, const std::optional<std::string>& value)
-    {
-        if (!m_old.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            m_old[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-    ~Environment()
-    {
-        for (const auto& [name, value] : m_old) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_old;
-};
-
 std::unique_ptr<QProcess> Start(const std::vector<std::string>& args)
 {
     auto process = std::make_unique<QProcess>();
@@ -167,7 +139,7 @@ protected:
     }
 
     TempDir dir;
-    Environment env;
+    test::Environment env;
 };
 
 TEST_F(NoDisplayRinging, RingsWithoutAWindowUntilStopRingingAndIsReArmedAfterwards)
@@ -349,7 +321,7 @@ protected:
     }
 
     TempDir dir;
-    Environment env;
+    test::Environment env;
     test::PulseServer pulse;
     std::string wav;
     // Alarms due a second ago on this computer's clock, in time to ring: every day, and once.

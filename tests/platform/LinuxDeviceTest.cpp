@@ -13,35 +13,6 @@
 
 using namespace quellor;
 
-namespace {
-
-// Sets (or, for nothing, unsets) an environment variable and puts the old value back.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~EnvGuard() { Set(m_old); }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(m_name, value->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-} // namespace
-
 // The settings and the startup entry go where the XDG rules say, and a relative folder in a
 // variable is ignored as those rules ask.
 TEST(LinuxDevice, FoldersFollowTheXdgRules)
@@ -62,8 +33,10 @@ TEST(LinuxDevice, FoldersFollowTheXdgRules)
         {"home", "/data", std::nullopt, "/data/quellor", passwdHome + "/.config/autostart"},
     };
     for (const Case& c : cases) {
-        EnvGuard home("HOME", c.home), data("XDG_DATA_HOME", c.dataHome),
-            config("XDG_CONFIG_HOME", c.configHome);
+        test::Environment env;
+        env.set("HOME", c.home);
+        env.set("XDG_DATA_HOME", c.dataHome);
+        env.set("XDG_CONFIG_HOME", c.configHome);
         const std::string what = c.home.value_or("no home") + " " + c.dataHome.value_or("-") + " " +
                                  c.configHome.value_or("-");
         EXPECT_EQ(LinuxDevice::dataFolder(), c.data) << what;

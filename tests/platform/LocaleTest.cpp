@@ -42,27 +42,11 @@ TEST(LocaleTest, LanguageOfMessagesFromTheEnvironment)
 
 TEST(LocaleTest, LinuxDefaultLanguageFollowsTheEnvironment)
 {
-    struct EnvGuard {
-        explicit EnvGuard(const char* name) : name(name)
-        {
-            if (const char* v = std::getenv(name))
-                old = v;
-        }
-        ~EnvGuard()
-        {
-            if (old)
-                setenv(name, old->c_str(), 1);
-            else
-                unsetenv(name);
-        }
-        const char* name;
-        std::optional<std::string> old;
-    };
-    EnvGuard a("LC_ALL"), b("LC_MESSAGES"), c("LANG"), d("LANGUAGE");
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    setenv("LANG", "it_IT.UTF-8", 1);
-    setenv("LANGUAGE", "it", 1);
+    test::Environment env;
+    env.set("LC_ALL", std::nullopt);
+    env.set("LC_MESSAGES", std::nullopt);
+    env.set("LANG", "it_IT.UTF-8");
+    env.set("LANGUAGE", "it");
     LinuxLocale locale;
     EXPECT_EQ(GetDefaultLanguageOffset(locale), 4000);
 }

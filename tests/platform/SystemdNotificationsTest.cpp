@@ -154,44 +154,17 @@ TEST_F(SystemdMockTest, TimeTriggerIsOneTransientTimerAndServicePair)
     EXPECT_TRUE(notifications->handles().empty());
 }
 
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
-public:
-    void set(const char* name, const char* value)
-    {
-        if (!m_old.count(name))
-            m_old[name] =
-                std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        for (const auto& [name, value] : m_old) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_old;
-};
-
 TEST_F(SystemdMockTest, TheServiceCarriesTheSessionOfTheProcessThatScheduledIt)
 {
     StartMock();
-    EnvGuard env;
+    test::Environment env;
     const char* const cleared[] = {
         "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "PULSE_SERVER", "LANGUAGE",   "LC_ALL",
         "LC_CTYPE",        "LC_NUMERIC",       "LC_TIME",      "LC_COLLATE", "LC_MONETARY",
         "LC_MESSAGES",     "LC_PAPER",         "LC_NAME",      "LC_ADDRESS", "LC_TELEPHONE",
         "LC_MEASUREMENT",  "LC_IDENTIFICATION"};
     for (const char* name : cleared)
-        env.set(name, nullptr);
+        env.set(name, std::nullopt);
     env.set("DISPLAY", ":5");
     env.set("XAUTHORITY", "/home/u/.Xauthority");
     env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
