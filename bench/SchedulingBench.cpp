@@ -11,6 +11,7 @@
 //   does nothing, with the shared libraries each loads.
 // Each prints the medians of both, their ratio, and the calls where counted.
 
+#include "bench/PairedRuns.h"
 #include "core/Storage.h"
 #include "platform/common/SqliteRegistry.h"
 #include "platform/sim/SimDevice.h"
@@ -100,14 +101,6 @@ int SharedLibraries(const char* program)
     return count;
 }
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // One anchor and one subject per round; the round's time is the subject's. `between` runs
 // before each subject, untimed.
 template <typename Subject, typename Anchor, typename Between>
@@ -126,9 +119,7 @@ void Paired(benchmark::State& state, Subject subject, Anchor anchor, Between bet
         subjects.push_back(s);
         anchors.push_back(a);
     }
-    state.counters["median_ms"] = Median(subjects) * 1e3;
-    state.counters["anchor_ms"] = Median(anchors) * 1e3;
-    state.counters["ratio"] = Median(subjects) / Median(anchors);
+    bench::ReportPaired(state, subjects, anchors);
 }
 
 std::string AlarmKey(int i)

@@ -2,6 +2,7 @@
 // alarms, on an X server of its own (Xvfb); against a Qt program that shows a dialog with a list
 // of as many texts, one of each per round. Each also reports its peak memory.
 
+#include "bench/PairedRuns.h"
 #include "core/Storage.h"
 #include "platform/sim/SimDevice.h"
 #include "testing/qt/ProcessLines.h"
@@ -110,14 +111,6 @@ double TimeToShown(const QString& program, const QStringList& arguments, const s
     return std::chrono::duration<double>(end - start).count();
 }
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // The main window with `count` stored alarms from the start of the program until it is first
 // painted, each round against the trivial dialog with a list of as many texts: both medians,
 // their ratio and both peaks of memory.
@@ -148,9 +141,7 @@ void BM_MainWindowShown(benchmark::State& state)
         subjects.push_back(s);
         anchors.push_back(a);
     }
-    state.counters["median_ms"] = Median(subjects) * 1e3;
-    state.counters["anchor_ms"] = Median(anchors) * 1e3;
-    state.counters["ratio"] = Median(anchors) > 0 ? Median(subjects) / Median(anchors) : 0;
+    bench::ReportPaired(state, subjects, anchors);
     state.counters["peak_MB"] = peak;
     state.counters["anchor_peak_MB"] = anchorPeak;
     unsetenv("QUELLOR_DEVICE");
