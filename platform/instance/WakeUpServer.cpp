@@ -1,7 +1,8 @@
 #include "platform/instance/WakeUpServer.h"
 
 #include <QFile>
-#include <QLocalSocket>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -47,11 +48,8 @@ WakeUpServer::WakeUpServer(QString socketPath, QObject* parent)
 
 WakeUpServer::~WakeUpServer()
 {
-    for (Client& client : m_clients) {
-        client.socket->disconnect(this);
-        delete client.socket;
-    }
-    m_clients.clear();
+    while (!m_clients.empty())
+        finishOldest();
     // The socket file goes with the server, unless it is no longer the one it made.
     struct stat st {};
     const QByteArray path = QFile::encodeName(m_path);
@@ -138,52 +136,79 @@ void WakeUpServer::acceptConnections()
             emit refused(QStringLiteral("a client of another user"));
             continue;
         }
-        auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(fd)) {
-            ::close(fd);
-            delete socket;
-            continue;
-        }
         // Connections are answered in the order they came, whatever order their data arrives
         // in, so that two starts a moment apart act in the order they were made.
-        m_clients.push_back({socket, QDeadlineTimer(kClientTimeoutMs)});
-        connect(socket, &QLocalSocket::readyRead, this, &WakeUpServer::processQueue);
-        connect(socket, &QLocalSocket::disconnected, this, &WakeUpServer::processQueue);
+        Client client;
+        client.fd = fd;
+        client.deadline = QDeadlineTimer(kClientTimeoutMs);
+        client.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(client.notifier.get(), &QSocketNotifier::activated, this,
+                [this, fd] { readClient(fd); });
+        m_clients.push_back(std::move(client));
+        readClient(fd);
     }
+    processQueue();
+}
+
+void WakeUpServer::readClient(int fd)
+{
+    auto it = std::find_if(m_clients.begin(), m_clients.end(),
+                           [fd](const Client& client) { return client.fd == fd; });
+    if (it == m_clients.end())
+        return;
+    Client& client = *it;
+    // A line and its end are all that is ever read; whatever comes beyond makes the message
+    // over-long, so the buffer never holds more than that.
+    const qsizetype limit = static_cast<qsizetype>(kMaxWakeUpMessage) + 2;
+    while (!client.ended && client.received.size() < limit && !client.received.contains('\n')) {
+        char buffer[kMaxWakeUpMessage + 2];
+        const std::size_t wanted = static_cast<std::size_t>(limit - client.received.size());
+        const ssize_t got = ::read(fd, buffer, wanted);
+        if (got > 0) {
+            client.received.append(buffer, got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break; // the rest comes later
+        } else {
+            client.ended = true; // closed, or broken
+        }
+    }
+    // With its line, its end or too much, the client has said all it will be heard saying; a
+    // notifier left on would report the unread rest for ever.
+    if (client.ended || client.received.size() >= limit || client.received.contains('\n'))
+        client.notifier->setEnabled(false);
     processQueue();
 }
 
 void WakeUpServer::finishOldest()
 {
-    QLocalSocket* socket = m_clients.front().socket;
+    Client client = std::move(m_clients.front());
     m_clients.pop_front();
-    // Its signals would only call back into the queue it has left.
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    client.notifier.reset();
+    ::close(client.fd);
 }
 
 void WakeUpServer::processQueue()
 {
     while (!m_clients.empty()) {
         Client& client = m_clients.front();
-        QLocalSocket* socket = client.socket;
         // One line per connection. More than a whole message without its end is refused.
-        const qint64 newline = socket->peek(kMaxWakeUpMessage + 2).indexOf('\n');
+        const qsizetype newline = client.received.indexOf('\n');
         if (newline < 0) {
-            const bool overLong = socket->bytesAvailable() > static_cast<qint64>(kMaxWakeUpMessage);
-            const bool gone =
-                socket->state() != QLocalSocket::ConnectedState || client.deadline.hasExpired();
+            const bool overLong =
+                client.received.size() > static_cast<qsizetype>(kMaxWakeUpMessage);
+            const bool gone = client.ended || client.deadline.hasExpired();
             if (!overLong && !gone)
                 break; // wait for the rest of its line
             if (overLong)
                 emit refused(QStringLiteral("an over-long message"));
-            else if (socket->bytesAvailable() > 0)
+            else if (!client.received.isEmpty())
                 emit refused(QStringLiteral("a message without its end"));
             finishOldest();
             continue;
         }
-        const QByteArray line = socket->read(newline + 1).chopped(1);
+        const QByteArray line = client.received.left(newline);
         finishOldest();
         auto request = ParseWakeUp(std::string_view(line.constData(), line.size()));
         if (!request) {

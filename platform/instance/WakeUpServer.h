@@ -2,6 +2,7 @@
 
 #include "platform/common/WakeUpMessage.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QSocketNotifier>
@@ -10,8 +11,6 @@
 #include <deque>
 #include <memory>
 #include <sys/types.h>
-
-class QLocalSocket;
 
 namespace quellor {
 
@@ -54,8 +53,13 @@ signals:
     void refused(const QString& why);
 
 private:
+    // A connection being read: its socket, what came so far (at most one message and its end),
+    // and whether the client has closed its end.
     struct Client {
-        QLocalSocket* socket;
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray received;
+        bool ended = false;
         QDeadlineTimer deadline;
     };
 
@@ -63,6 +67,7 @@ private:
     void acceptConnections();
     void processQueue();
     void finishOldest();
+    void readClient(int fd);
 
     QString m_path;
     QString m_error;
