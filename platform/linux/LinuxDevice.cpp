@@ -2,12 +2,9 @@
 
 #include "platform/common/RuntimeFolder.h"
 #include "platform/linux/FreedesktopNotices.h"
+#include "platform/linux/MediaModule.h"
 #include "platform/linux/SystemdNotifications.h"
 
-#include "platform/linux/MultimediaBackend.h"
-#include "platform/linux/QtMediaPlayer.h"
-
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -89,22 +86,22 @@ LinuxDevice::LinuxDevice()
       m_shell(autostartFolder(), musicFolder()), m_brightness("/sys/class", &m_logind),
       m_power(m_registry, m_brightness, &m_logind), m_leds(m_brightness)
 {
-    UseGStreamerBackend();
     // The power manager's timeouts key is there on every handheld device; without it the
     // ringing window could not keep this computer awake.
     if (!m_registry.keyExists(RegistryHive::LocalMachine, kPowerTimeoutsKey))
         m_registry.createKey(RegistryHive::LocalMachine, kPowerTimeoutsKey);
 }
 
+IMediaServices& LinuxDevice::media()
+{
+    if (!m_media)
+        m_media = LoadMediaServices();
+    return *m_media;
+}
+
 std::unique_ptr<IMediaPlayer> LinuxDevice::createMediaPlayer()
 {
-    // Qt's players need the event loop of an application object.
-    if (!QCoreApplication::instance())
-        return nullptr;
-    auto player = std::make_unique<QtMediaPlayer>();
-    if (!player->isAvailable())
-        return nullptr;
-    return player;
+    return media().createMediaPlayer();
 }
 
 std::string LinuxDevice::description() const

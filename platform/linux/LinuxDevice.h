@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/api/Device.h"
+#include "platform/api/MediaServices.h"
 #include "platform/common/FileShell.h"
 #include "platform/common/LinuxClock.h"
 #include "platform/common/SqliteRegistry.h"
@@ -10,8 +11,6 @@
 #include "platform/linux/LinuxPower.h"
 #include "platform/linux/LinuxScreen.h"
 #include "platform/linux/LogindClient.h"
-#include "platform/linux/PulseVolume.h"
-#include "platform/linux/QtSoundPlayer.h"
 #include "platform/linux/ScreenSaverPower.h"
 
 #include <memory>
@@ -21,7 +20,7 @@ namespace quellor {
 
 // The device this program runs on: the system clock, the registry in the user's data folder,
 // the systemd user manager for scheduled starts, logind for suspend and brightness, sysfs for
-// backlight and LEDs, the sound server's default sink, and Qt Multimedia for playback.
+// backlight and LEDs, and the sound module for the sound server's default sink and playback.
 class LinuxDevice final : public IDevice {
 public:
     LinuxDevice();
@@ -36,8 +35,8 @@ public:
     ILocale& locale() override { return m_locale; }
     IPower& power() override { return m_power; }
     INotificationLeds& leds() override { return m_leds; }
-    IDeviceVolume& volume() override { return m_volume; }
-    ISoundPlayer& sounds() override { return m_sounds; }
+    IDeviceVolume& volume() override { return media().volume(); }
+    ISoundPlayer& sounds() override { return media().sounds(); }
     std::unique_ptr<IMediaPlayer> createMediaPlayer() override;
     IDesktopNotices& desktopNotices() override;
     std::string description() const override;
@@ -50,6 +49,8 @@ public:
     static std::string musicFolder();
 
 private:
+    IMediaServices& media();
+
     LinuxClock m_clock;
     std::string m_registryPath;
     SqliteRegistry m_registry;
@@ -63,8 +64,8 @@ private:
     LinuxBrightness m_brightness;
     LinuxPower m_power;
     LinuxLeds m_leds;
-    PulseVolume m_volume;
-    QtSoundPlayer m_sounds;
+    // Loaded on first use: most starts never make a sound.
+    std::unique_ptr<IMediaServices> m_media;
     // Made on first use, as the notifications above.
     std::unique_ptr<IDesktopNotices> m_desktopNotices;
 };

@@ -1,4 +1,4 @@
-#include "platform/linux/MultimediaBackend.h"
+#include "platform/media/MultimediaBackend.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "platform/linux/PulseVolume.h"
+#include "platform/media/PulseVolume.h"
 
 #include <pulse/pulseaudio.h>
 

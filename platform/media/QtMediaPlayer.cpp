@@ -1,7 +1,7 @@
-#include "platform/linux/QtMediaPlayer.h"
+#include "platform/media/QtMediaPlayer.h"
 
-#include "platform/linux/MultimediaBackend.h"
-#include "platform/linux/QtMedia.h"
+#include "platform/media/MultimediaBackend.h"
+#include "platform/media/QtMedia.h"
 
 #include <QAudio>
 #include <QAudioOutput>

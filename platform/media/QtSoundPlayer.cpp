@@ -1,6 +1,6 @@
-#include "platform/linux/QtSoundPlayer.h"
+#include "platform/media/QtSoundPlayer.h"
 
-#include "platform/linux/MultimediaBackend.h"
+#include "platform/media/MultimediaBackend.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/PulseVolume.h"
+#include "platform/media/PulseVolume.h"
 #include "testing/TestSupport.h"
 
 #include <QDeadlineTimer>

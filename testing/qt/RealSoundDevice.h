@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/linux/PulseVolume.h"
-#include "platform/linux/QtMediaPlayer.h"
-#include "platform/linux/QtSoundPlayer.h"
+#include "platform/media/PulseVolume.h"
+#include "platform/media/QtMediaPlayer.h"
+#include "platform/media/QtSoundPlayer.h"
 #include "platform/sim/SimDevice.h"
 
 namespace quellor::test {

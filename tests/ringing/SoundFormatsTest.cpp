@@ -3,7 +3,7 @@
 // PulseAudio null sink through the program's media player.
 
 #include "editor/FileFilters.h"
-#include "platform/linux/QtMediaPlayer.h"
+#include "platform/media/QtMediaPlayer.h"
 #include "testing/qt/PulseServer.h"
 #include "testing/qt/QtTestApp.h"
 
