@@ -11,10 +11,8 @@
 #include "platform/common/WakeUpMessage.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/instance/WakeUpServer.h"
-#include "resources/ResourceIds.h"
 #include "ui/framework/ModalRunner.h"
 #include "ui/framework/QtTimerDriver.h"
-#include "ui/framework/ResourceImages.h"
 #include "ui/framework/WindowContext.h"
 #include "ui/main/MainDialog.h"
 #include "ui/ringing/AlarmDialog.h"
@@ -146,7 +144,6 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand&
     QLoggingCategory::setFilterRules(QStringLiteral("quellor.info=true"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quellor"));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUELLOR_APP_ID));
-    QGuiApplication::setWindowIcon(LoadIcon(BuiltInResources(), IDI_PROGRAM));
     device.systemPower().requestFullOn();
     const std::string socketPath = instance ? instance->socketPath() : std::string();
     // The window is on the screen before the start's rescheduling and other stored effects.

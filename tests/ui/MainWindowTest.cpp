@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -95,6 +96,8 @@ TEST_F(MainWindowTest, AnEmptyListLeavesOnlyAddAndOptions)
         EXPECT_EQ(Text(w, IDC_NEXT_ALARM), "No active alarm.");
         EXPECT_EQ(Text(w, IDC_CLOCK), "6:00:00 AM");
         EXPECT_EQ(w.windowTitle(), "Quellor");
+        // The icon comes with the rest of the start, once the window is on the screen.
+        QCoreApplication::processEvents();
         EXPECT_FALSE(w.windowIcon().isNull());
         app.storage().WriteSetting(kSettingDoubleClick, 2);
         w.SendNotification(IDC_ALARM_LIST, Notification::DblClk);

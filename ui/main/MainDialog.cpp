@@ -75,8 +75,7 @@ QFont ClockFont(int dialogFontHeight)
 } // namespace
 
 CMainDialog::CMainDialog(WindowContext& context, QWidget* parent)
-    : CDialog(kMainWindowTemplates.created, context, parent),
-      m_hIcon(LoadIcon(context.resources(), IDI_PROGRAM)), m_bgColor(context.bgColor()),
+    : CDialog(kMainWindowTemplates.created, context, parent), m_bgColor(context.bgColor()),
       m_bgBrush(ColorFromValue(m_bgColor)),
       m_timeFormat(GetLocaleTimeFormat(context.device().locale()))
 {
@@ -138,7 +137,6 @@ bool CMainDialog::OnInitDialog()
     CDialog::OnInitDialog();
     IDevice& device = context().device();
     device.systemPower().requestFullOn();
-    setWindowIcon(m_hIcon);
     // The handheld's empty menu bar has no counterpart here.
     if (m_clockLabel)
         UpdateClock();
@@ -178,6 +176,10 @@ void CMainDialog::CompleteStart()
     if (m_startCompleted)
         return;
     m_startCompleted = true;
+    // The program's icon, for this window and every later one. Its sizes take a few
+    // milliseconds to decode and to hand to the window system, which the window's first
+    // picture does not wait for.
+    QGuiApplication::setWindowIcon(LoadIcon(context().resources(), IDI_PROGRAM));
     context().app().CompleteStart();
     Diagnostic(QStringLiteral("ready"));
     ReportStartProblems();

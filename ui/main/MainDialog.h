@@ -8,7 +8,6 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QIcon>
 #include <QPixmap>
 
 #include <array>
@@ -94,7 +93,6 @@ private:
     CAlarm* CurrentAlarm() const;
     int ColumnScale() const;
 
-    QIcon m_hIcon;
     std::uint32_t m_bgColor;
     QBrush m_bgBrush;
     QFont m_clockFont;
