@@ -18,13 +18,66 @@ std::string PlaylistValueName(std::size_t index)
 }
 
 // The registry compares names without regard to ASCII case, and so must the test for the
-// settings key: "brackwell" is the same key.
-bool IsSettingsSection(std::string_view name)
+// settings key ("brackwell" is the same key) and the look-up of an alarm's values.
+bool SameName(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return std::equal(name.begin(), name.end(), kSettingsSection.begin(), kSettingsSection.end(),
-                      [&](char a, char b) { return lower(a) == lower(b); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
 }
+
+bool IsSettingsSection(std::string_view name)
+{
+    return SameName(name, kSettingsSection);
+}
+
+// The values of one key, read in one look-up, as ReadAlarmInt and ReadAlarmString would read
+// them one by one: a value of the other type is as good as missing. Sorted by name, so that a
+// long playlist costs no more than a look-up per entry.
+class KeyValues {
+public:
+    explicit KeyValues(std::vector<std::pair<std::string, RegistryValue>> values)
+        : m_values(std::move(values))
+    {
+        std::sort(m_values.begin(), m_values.end(),
+                  [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
+    }
+
+    std::size_t size() const { return m_values.size(); }
+
+    int number(std::string_view name, int defaultValue) const
+    {
+        const RegistryValue* v = find(name);
+        return v && v->type == RegistryType::Number ? static_cast<int>(v->number) : defaultValue;
+    }
+
+    std::string text(std::string_view name, std::string_view defaultValue) const
+    {
+        const RegistryValue* v = find(name);
+        return v && v->type == RegistryType::String ? v->text : std::string(defaultValue);
+    }
+
+private:
+    static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+    static bool NameLess(std::string_view a, std::string_view b)
+    {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
+            });
+    }
+
+    const RegistryValue* find(std::string_view name) const
+    {
+        auto it = std::lower_bound(m_values.begin(), m_values.end(), name,
+                                   [](const auto& entry, std::string_view wanted) {
+                                       return NameLess(entry.first, wanted);
+                                   });
+        return it != m_values.end() && SameName(it->first, name) ? &it->second : nullptr;
+    }
+
+    std::vector<std::pair<std::string, RegistryValue>> m_values;
+};
 
 } // namespace
 
@@ -174,32 +227,25 @@ LoadReport CStorage::LoadAlarms(const AlarmSink& insert)
         alarm->setTimeOnDate(today, parts->secondsOfDay);
         alarm->SetWeekDays(static_cast<std::uint8_t>(parts->weekDays));
 
-        alarm->SetActivated(ReadAlarmInt(name, "activated", 0));
-        alarm->SetMessageText(ReadAlarmString(name, "message", ""));
-        alarm->SetRandom(ReadAlarmInt(name, "random", 0));
-        alarm->SetSnooze(ReadAlarmInt(name, "snooze", 0));
-        alarm->SetVolume(ReadAlarmInt(name, "volume", 50));
-        alarm->SetForceVolume(ReadAlarmInt(name, "forceVolume", 0));
-        alarm->SetTitle(ReadAlarmString(name, "title", ""));
-        alarm->SetVibrate(ReadAlarmInt(name, "vibrate", 0));
-        alarm->SetQuiz(ReadAlarmInt(name, "quiz", 5));
+        const KeyValues stored(m_registry.values(kHive, sectionPath(name)));
+        alarm->SetActivated(stored.number("activated", 0));
+        alarm->SetMessageText(stored.text("message", ""));
+        alarm->SetRandom(stored.number("random", 0));
+        alarm->SetSnooze(stored.number("snooze", 0));
+        alarm->SetVolume(stored.number("volume", 50));
+        alarm->SetForceVolume(stored.number("forceVolume", 0));
+        alarm->SetTitle(stored.text("title", ""));
+        alarm->SetVibrate(stored.number("vibrate", 0));
+        alarm->SetQuiz(stored.number("quiz", 5));
 
-        // Read from the last entry down, each put in front, so the list ends in stored order.
         // A damaged count is held to the number of values the key has: a negative one gives an
         // empty playlist, a huge one no more entries than could have been stored.
-        int count = ReadAlarmInt(name, "playlistCount", 0);
-        if (count > 0) {
-            const std::size_t stored = m_registry.values(kHive, sectionPath(name)).size();
-            if (static_cast<std::size_t>(count) > stored)
-                count = static_cast<int>(stored);
-        }
+        int count = stored.number("playlistCount", 0);
+        if (count > 0 && static_cast<std::size_t>(count) > stored.size())
+            count = static_cast<int>(stored.size());
         StringList playlist;
-        if (count > 0)
-            playlist.reserve(static_cast<std::size_t>(count));
-        for (int i = count - 1; i >= 0; --i)
-            playlist.insert(
-                playlist.begin(),
-                ReadAlarmString(name, PlaylistValueName(static_cast<std::size_t>(i)), ""));
+        for (int i = 0; i < count; ++i)
+            playlist.push_back(stored.text(PlaylistValueName(static_cast<std::size_t>(i)), ""));
         alarm->SetPlaylist(playlist);
 
         insert(std::move(alarm));

@@ -446,11 +446,13 @@ bool SqliteRegistry::createKey(RegistryHive hive, std::string_view path)
 {
     if (!m_db)
         return false;
+    // Opening a key that is there is the common case (every read of a stored value opens its
+    // key first), and the last key found is remembered: it costs no parsing of the path.
+    if (refreshIfChanged() && findNode(hive, path))
+        return true;
     std::vector<std::string_view> parts;
     if (!splitPath(path, parts))
         return false;
-    if (refreshIfChanged() && findNode(hive, path))
-        return true;
     return write([&](bool&) { return ensureKey(hive, path) != 0; });
 }
 

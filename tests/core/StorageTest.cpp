@@ -38,6 +38,7 @@ public:
     std::vector<std::pair<std::string, RegistryValue>> values(RegistryHive h,
                                                               std::string_view p) override
     {
+        reads.emplace_back("<all>");
         return m_inner.values(h, p);
     }
     bool setValue(RegistryHive h, std::string_view p, std::string_view n,
@@ -119,10 +120,8 @@ TEST_F(StorageTest, SaveWritesTheLayoutInOrderAndLoadsItBack)
         recorded.LoadAlarms([&](std::unique_ptr<CAlarm> a) { out.push_back(std::move(a)); });
         return out;
     }();
-    EXPECT_EQ(recording.reads,
-              (std::vector<std::string>{"activated", "message", "random", "snooze", "volume",
-                                        "forceVolume", "title", "vibrate", "quiz", "playlistCount",
-                                        "playlist1", "playlist0"}));
+    // The load reads each alarm's key in one look-up, however many values and entries it has.
+    EXPECT_EQ(recording.reads, (std::vector<std::string>{"<all>"}));
     ASSERT_EQ(loaded.size(), 1u);
     const CAlarm& back = *loaded[0];
     EXPECT_EQ(back.GetKeyName(), "3456031");
@@ -142,10 +141,13 @@ TEST_F(StorageTest, MissingValuesReadAsLoadDefaults)
     IRegistry& reg = device.registry();
     ASSERT_TRUE(reg.createKey(HKCU, kRoot + "\\3456031"));
     ASSERT_TRUE(reg.setValue(HKCU, kRoot + "\\3456031", "activated", RegistryValue::fromNumber(1)));
+    // Names are matched without regard to case, as the registry matches them.
+    ASSERT_TRUE(reg.setValue(HKCU, kRoot + "\\3456031", "TITLE", RegistryValue::fromText("Früh")));
     auto loaded = Load();
     ASSERT_EQ(loaded.size(), 1u);
     CAlarm& a = *loaded[0];
     EXPECT_EQ(a.IsActivated(), 1);
+    EXPECT_EQ(a.GetTitle(), "Früh");
     EXPECT_EQ(a.GetVolume(), 50);
     EXPECT_EQ(a.GetQuiz(), 5);
     EXPECT_EQ(a.GetSnooze(), 0);
