@@ -1,12 +1,14 @@
 #include "platform/sim/SimNotifications.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,9 +42,10 @@ int HexDigit(char c)
     return -1;
 }
 
-std::string Decode(const std::string& text)
+std::string Decode(std::string_view text)
 {
     std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
             HexDigit(text[i + 2]) >= 0) {
@@ -61,10 +64,28 @@ void WriteTime(std::ostream& out, const SystemTime& t)
         << t.minute << ' ' << t.second << ' ' << t.milliseconds;
 }
 
-bool ReadTime(std::istream& in, SystemTime& t)
+// Reads the next number of a line's fields, after the spaces before it. The table is read at
+// every start that looks at it, so this is plain parsing rather than a stream per line.
+template <typename T> bool ReadNumber(std::string_view& fields, T& value)
 {
-    return static_cast<bool>(in >> t.year >> t.month >> t.dayOfWeek >> t.day >> t.hour >>
-                             t.minute >> t.second >> t.milliseconds);
+    std::size_t start = fields.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return false;
+    const char* first = fields.data() + start;
+    const char* last = fields.data() + fields.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || (end != last && *end != ' '))
+        return false;
+    fields.remove_prefix(static_cast<std::size_t>(end - fields.data()));
+    return true;
+}
+
+bool ReadTime(std::string_view& fields, SystemTime& t)
+{
+    return ReadNumber(fields, t.year) && ReadNumber(fields, t.month) &&
+           ReadNumber(fields, t.dayOfWeek) && ReadNumber(fields, t.day) &&
+           ReadNumber(fields, t.hour) && ReadNumber(fields, t.minute) &&
+           ReadNumber(fields, t.second) && ReadNumber(fields, t.milliseconds);
 }
 
 // The instant a time notification is due: its start instant, or its local start time where
@@ -116,17 +137,20 @@ std::string SimNotifications::serialise(const std::vector<NotificationInfo>& tab
 std::vector<NotificationInfo> SimNotifications::parse(const std::string& text)
 {
     std::vector<NotificationInfo> table;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t newline = rest.find('\n');
+        const std::string_view line = rest.substr(0, newline);
+        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
         const auto tab1 = line.find('\t');
-        const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab2 == std::string::npos)
+        const auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos)
             continue; // a damaged line is dropped, not the whole table
-        std::istringstream fields(line.substr(0, tab1));
+        std::string_view fields = line.substr(0, tab1);
         NotificationInfo n;
         std::uint32_t type = 0;
-        if (!(fields >> n.handle >> type >> n.trigger.event >> n.trigger.startInstant) ||
+        if (!ReadNumber(fields, n.handle) || !ReadNumber(fields, type) ||
+            !ReadNumber(fields, n.trigger.event) || !ReadNumber(fields, n.trigger.startInstant) ||
             !ReadTime(fields, n.trigger.start) || !ReadTime(fields, n.trigger.end))
             continue;
         n.trigger.type = static_cast<NotificationTrigger::Type>(type);
