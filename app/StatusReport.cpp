@@ -2,7 +2,9 @@
 
 #include "base/Unicode.h"
 #include "core/Storage.h"
+#include "core/TimeArithmetic.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
@@ -31,6 +33,16 @@ JsonValue JsonText(std::string_view utf8)
     JsonValue out;
     out.reserve(utf8.size() + 2);
     out += '"';
+    // Most texts need no escape at all and go in whole.
+    const auto plain = [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c >= 0x20 && c != '"' && c != '\\';
+    };
+    if (std::all_of(utf8.begin(), utf8.end(), plain)) {
+        out += utf8;
+        out += '"';
+        return out;
+    }
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
@@ -85,7 +97,11 @@ std::string JsonObject(std::initializer_list<std::pair<const char*, JsonValue>> 
     for (const auto& [name, value] : members) {
         if (out.size() > 1)
             out += ", ";
-        out += JsonText(name) + ": " + value;
+        // The names are this file's own, plain words that need no escape.
+        out += '"';
+        out += name;
+        out += "\": ";
+        out += value;
     }
     return out + "}";
 }
@@ -113,14 +129,6 @@ struct AlarmRow {
     std::string missed; // the last time it did not ring, or empty
 };
 
-std::string TwoDigitTime(int secondsOfDay)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", secondsOfDay / 3600,
-                  (secondsOfDay % 3600) / 60, secondsOfDay % 60);
-    return buf;
-}
-
 std::string DaysText(unsigned mask)
 {
     if (mask == 0)
@@ -147,10 +155,7 @@ std::string StartText(const NotificationTrigger& trigger)
     if (trigger.type == NotificationTrigger::Type::Event)
         return "time-change";
     const SystemTime& s = trigger.start;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04u-%02u-%02uT%02u:%02u:%02u", s.year, s.month, s.day, s.hour,
-                  s.minute, s.second);
-    return buf;
+    return FormatIsoFields(s.year, s.month, s.day, s.hour, s.minute, s.second);
 }
 
 std::vector<NotificationRow> ReadNotifications(INotifications& notifications)
@@ -184,7 +189,7 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
     LoadReport report = storage.LoadAlarms([&](std::unique_ptr<CAlarm> alarm) {
         AlarmRow row;
         row.key = alarm->GetKeyName();
-        row.time = TwoDigitTime(alarm->GetSecondsOfDay());
+        row.time = FormatClockTime(alarm->GetSecondsOfDay());
         row.weekDays = alarm->GetWeekDays();
         row.activated = alarm->IsActivated() != 0;
         row.title = alarm->GetTitle();

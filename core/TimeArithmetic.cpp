@@ -171,13 +171,66 @@ std::string FormatRemainingTime(TimeSpan span)
     return buf;
 }
 
+namespace {
+
+// printf's "%0*d" for the numbers of a date and a time, which the status report writes for
+// every alarm and start: printf itself costs more than everything else about them.
+void AppendPadded(std::string& out, int value, int width)
+{
+    unsigned magnitude = static_cast<unsigned>(value);
+    if (value < 0) {
+        out += '-';
+        magnitude = 0u - magnitude;
+        --width;
+    }
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    for (int i = count; i < width; ++i)
+        out += '0';
+    while (count > 0)
+        out += digits[--count];
+}
+
+} // namespace
+
+std::string FormatIsoFields(int year, int month, int day, int hour, int minute, int second)
+{
+    std::string out;
+    out.reserve(20);
+    AppendPadded(out, year, 4);
+    out += '-';
+    AppendPadded(out, month, 2);
+    out += '-';
+    AppendPadded(out, day, 2);
+    out += 'T';
+    AppendPadded(out, hour, 2);
+    out += ':';
+    AppendPadded(out, minute, 2);
+    out += ':';
+    AppendPadded(out, second, 2);
+    return out;
+}
+
+std::string FormatClockTime(int secondsOfDay)
+{
+    std::string out;
+    out.reserve(8);
+    AppendPadded(out, secondsOfDay / 3600, 2);
+    out += ':';
+    AppendPadded(out, secondsOfDay % 3600 / 60, 2);
+    out += ':';
+    AppendPadded(out, secondsOfDay % 60, 2);
+    return out;
+}
+
 std::string FormatLocalIso(TimePoint t)
 {
     const LocalTime lt = BreakDownLocal(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", lt.year, lt.month, lt.day,
-                  lt.hour, lt.minute, lt.second);
-    return buf;
+    return FormatIsoFields(lt.year, lt.month, lt.day, lt.hour, lt.minute, lt.second);
 }
 
 } // namespace quellor

@@ -95,4 +95,10 @@ std::string FormatRemainingTime(TimeSpan span);
 // end of the clock's range). Throws std::runtime_error as BreakDownLocal does.
 std::string FormatLocalIso(TimePoint t);
 
+// Calendar fields as YYYY-MM-DDTHH:MM:SS, each padded with zeros to its width and never cut.
+std::string FormatIsoFields(int year, int month, int day, int hour, int minute, int second);
+
+// A time of day given in seconds (0 to 86399) as HH:MM:SS.
+std::string FormatClockTime(int secondsOfDay);
+
 } // namespace quellor

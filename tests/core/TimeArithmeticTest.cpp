@@ -120,6 +120,17 @@ TEST(TimeArithmetic, FormatRemainingTime)
     EXPECT_EQ(SpanSecondsPart(86400 + 3661), 1);
 }
 
+// The fields are padded to their widths and never cut: a five-digit year stays whole.
+TEST(TimeArithmetic, IsoAndClockTexts)
+{
+    EXPECT_EQ(FormatIsoFields(2026, 12, 3, 6, 0, 9), "2026-12-03T06:00:09");
+    EXPECT_EQ(FormatIsoFields(65535, 1, 31, 23, 59, 59), "65535-01-31T23:59:59");
+    EXPECT_EQ(FormatIsoFields(999, 10, 10, 10, 10, 10), "0999-10-10T10:10:10");
+    EXPECT_EQ(FormatClockTime(0), "00:00:00");
+    EXPECT_EQ(FormatClockTime(86399), "23:59:59");
+    EXPECT_EQ(FormatClockTime(3600 + 60 + 1), "01:01:01");
+}
+
 TEST(TimeArithmetic, LocalTimesKeepTheirZoneUntilTheyFollowTheSystem)
 {
     TzGuard berlin("Europe/Berlin");
