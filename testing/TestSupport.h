@@ -40,6 +40,9 @@ private:
             setenv(name.c_str(), value->c_str(), 1);
         else
             unsetenv(name.c_str());
+        // localtime_r keeps the zone it last read until tzset() reads it again.
+        if (name == "TZ")
+            tzset();
     }
 
     std::map<std::string, std::optional<std::string>> m_old;
