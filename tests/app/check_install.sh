@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix with `cmake --install` and checks what a desktop needs:
-# the program, the launcher entry and the AppStream metainfo (both passing their validators),
-# and the icon in each hicolor size, each PNG as large as its folder says.
+# the program, its sound module where the program looks for it, the launcher entry and the
+# AppStream metainfo (both passing their validators), and the icon in each hicolor size, each PNG
+# as large as its folder says.
 #   check_install.sh BUILD-DIR PREFIX APP-ID
 set -euo pipefail
 build=$1 prefix=$2 id=$3
@@ -11,6 +12,10 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$prefix/bin/quellor" ] || fail "bin/quellor is not installed"
+# The program looks for its sound module at a path relative to its own folder, written into it.
+module=$(grep -ao '[./a-zA-Z0-9_-]*/quellor/quellor-media\.so' "$prefix/bin/quellor" | head -n 1)
+[ -n "$module" ] || fail "bin/quellor names no place for its sound module"
+[ -f "$prefix/bin/$module" ] || fail "the sound module is not at bin/$module"
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [ -f "$desktop" ] || fail "the launcher entry $id.desktop is not installed"
