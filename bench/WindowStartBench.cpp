@@ -58,9 +58,21 @@ XServer& Display()
 }
 
 // A simulated device folder with `count` stored alarms, two in three of them active.
+// The folders of DeviceWith, removed when the run ends.
+struct BenchFolders {
+    ~BenchFolders()
+    {
+        std::error_code ignored;
+        for (const auto& [count, folder] : byCount)
+            std::filesystem::remove_all(folder, ignored);
+    }
+    std::map<int, std::string> byCount;
+};
+
 const std::string& DeviceWith(int count)
 {
-    static std::map<int, std::string> folders;
+    static BenchFolders made;
+    std::map<int, std::string>& folders = made.byCount;
     auto it = folders.find(count);
     if (it != folders.end())
         return it->second;

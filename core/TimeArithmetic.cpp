@@ -100,7 +100,11 @@ TimePoint MakeTimePoint(int year, int month, int day, int hour, int minute, int 
 
     bool found = false;
     TimePoint best = 0;
-    for (std::int64_t offset : {before, after}) {
+    // Mostly both offsets are the same: they give the same candidate, looked at once.
+    const std::int64_t offsets[] = {before, after};
+    const int distinct = before == after ? 1 : 2;
+    for (int i = 0; i < distinct; ++i) {
+        const std::int64_t offset = offsets[i];
         TimePoint candidate = local - offset;
         std::int64_t actual = 0;
         if (OffsetAt(candidate, actual) && actual == offset && (!found || candidate < best)) {
