@@ -47,6 +47,8 @@ WakeUpRequest RequestFor(const StartCommand& command)
 
 // Long enough for the built-in end sound (0.95 s) to be heard before the program ends.
 constexpr int kEndSoundMs = 1200;
+// How long after its start the main window makes sound ready (see RunFirstInstance).
+constexpr int kPrepareSoundMs = 2000;
 
 // A due alarm where no window can open: it rings with sound, vibration, the power settings and
 // the desktop notice until the notice ends it, quellor --stop-ringing does, or the program is
@@ -169,6 +171,11 @@ int RunFirstInstance(int argc, char** argv, IDevice& device, const StartCommand&
                 qCWarning(lcEntry)
                     << "later starts cannot reach this window:" << server->errorString();
         }
+        // The window rings alarms for as long as it is open. What sound needs is loaded soon
+        // after the window is on the screen: the first alarm then does not wait for it, and a
+        // module that an upgrade puts in place while the window is open is never mixed with
+        // this program.
+        QTimer::singleShot(kPrepareSoundMs, &dialog, [&device] { device.prepareSound(); });
         dialog.DoModal();
     });
     return 0;

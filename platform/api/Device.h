@@ -47,6 +47,9 @@ public:
     virtual ISoundPlayer& sounds() = 0;
     // A new media player, or null when none can be made.
     virtual std::unique_ptr<IMediaPlayer> createMediaPlayer() = 0;
+    // Makes ready what sound needs (volume, sounds, player), so that the first alarm does not
+    // wait for it. A long-running window calls it once it is on the screen.
+    virtual void prepareSound() {}
     // The desktop's notification service, for the notice of a ringing alarm.
     virtual IDesktopNotices& desktopNotices() = 0;
 

@@ -22,8 +22,10 @@ public:
     virtual std::unique_ptr<IMediaPlayer> createMediaPlayer() = 0;
 };
 
-// The module's one exported function. It returns a new object, which the caller owns.
+// The module's one exported function. It returns a new object, which the caller owns, or null
+// when `build` is not the build the module was made by: a module installed over the running
+// program's by an upgrade could disagree with it about these interfaces.
 inline constexpr char kMediaServicesEntry[] = "quellor_media_services";
-using MediaServicesEntry = IMediaServices* (*)();
+using MediaServicesEntry = IMediaServices* (*)(const char* build);
 
 } // namespace quellor

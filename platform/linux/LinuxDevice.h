@@ -38,6 +38,7 @@ public:
     IDeviceVolume& volume() override { return media().volume(); }
     ISoundPlayer& sounds() override { return media().sounds(); }
     std::unique_ptr<IMediaPlayer> createMediaPlayer() override;
+    void prepareSound() override { media(); }
     IDesktopNotices& desktopNotices() override;
     std::string description() const override;
 

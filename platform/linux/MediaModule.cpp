@@ -83,9 +83,9 @@ std::unique_ptr<IMediaServices> LoadMediaServices(std::string* problem)
             why = path + " has no " + kMediaServicesEntry;
             break;
         }
-        if (IMediaServices* services = entry())
+        if (IMediaServices* services = entry(QUELLOR_MEDIA_BUILD))
             return std::unique_ptr<IMediaServices>(services);
-        why = path + " made no services";
+        why = path + " belongs to another build of Quellor (was Quellor upgraded while it ran?)";
         break;
     }
     qWarning("quellor: the sound module could not be loaded (%s); alarms will ring without sound",

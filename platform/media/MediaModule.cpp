@@ -3,7 +3,12 @@
 
 #include "platform/media/MediaServices.h"
 
-extern "C" __attribute__((visibility("default"))) quellor::IMediaServices* quellor_media_services()
+#include <cstring>
+
+extern "C" __attribute__((visibility("default"))) quellor::IMediaServices*
+quellor_media_services(const char* build)
 {
+    if (!build || std::strcmp(build, QUELLOR_MEDIA_BUILD) != 0)
+        return nullptr;
     return new quellor::MediaServices();
 }

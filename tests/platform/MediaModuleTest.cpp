@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fstream>
 
 using namespace quellor;
@@ -57,4 +58,19 @@ TEST(MediaModule, LoadsTheModuleOrFallsSilent)
         EXPECT_FALSE(media->volume().waveOutVolume());
         EXPECT_FALSE(media->volume().setWaveOutVolume(0x8000));
     }
+}
+
+// The module makes its services only for the build it belongs to, so that a program never uses
+// a module an upgrade put in its place while it ran.
+TEST(MediaModule, RefusesAnotherBuild)
+{
+    test::EnsureQtApplication();
+    void* module = dlopen(QUELLOR_MEDIA_MODULE_FILE, RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_TRUE(module) << dlerror();
+    auto entry = reinterpret_cast<MediaServicesEntry>(dlsym(module, kMediaServicesEntry));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry("0.0.0-another"), nullptr);
+    EXPECT_EQ(entry(nullptr), nullptr);
+    std::unique_ptr<IMediaServices> same(entry(QUELLOR_MEDIA_BUILD));
+    EXPECT_TRUE(same);
 }
