@@ -141,7 +141,9 @@ void WakeUpServer::acceptConnections()
         Client client;
         client.fd = fd;
         client.deadline = QDeadlineTimer(kClientTimeoutMs);
-        client.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        // A child of the server, so that it goes with the server even while waiting to be
+        // deleted (see finishOldest).
+        client.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read, this);
         connect(client.notifier.get(), &QSocketNotifier::activated, this,
                 [this, fd] { readClient(fd); });
         m_clients.push_back(std::move(client));
@@ -185,7 +187,10 @@ void WakeUpServer::finishOldest()
 {
     Client client = std::move(m_clients.front());
     m_clients.pop_front();
-    client.notifier.reset();
+    // This may run inside the notifier's own signal: it stops watching the socket now, before
+    // the socket is closed, and goes once that signal has returned.
+    client.notifier->setEnabled(false);
+    client.notifier.release()->deleteLater();
     ::close(client.fd);
 }
 
