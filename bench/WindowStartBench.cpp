@@ -164,6 +164,6 @@ BENCHMARK(BM_MainWindowShown)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(31);
 
 } // namespace
