@@ -116,6 +116,13 @@ SystemTime CAlarm::GetNextOccurrence(TimePoint now)
 
 TimeSpan CAlarm::GetRemainingTime(TimePoint now)
 {
+    if (m_weekDays != 0) {
+        // The instant of the next occurrence's local fields, which NextOccurrence has found
+        // already: converting the fields back would give the same instant again.
+        NormaliseTime(now);
+        return NextOccurrence(GetSecondsOfDay(), m_weekDays, now, OccurrenceRule::Display).when -
+               now;
+    }
     return SystemTimeToTimePoint(GetNextOccurrence(now)) - now;
 }
 

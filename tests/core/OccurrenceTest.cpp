@@ -153,6 +153,12 @@ TEST(Occurrence, SkippedTimeRingsAfterTheGapAndKeepsItsKey)
     EXPECT_EQ(alarm.GetKeyName(), key) << "normalising into the gap must not change the key";
     // On Monday it is back at 02:30.
     EXPECT_EQ(alarm.GetRemainingTime(Local(2027, 3, 29, 1, 30)), 3600);
+    // Sunday 31 October 2027 has 02:30 twice; the alarm rings at the first, and its remaining
+    // time is that of the occurrence it shows.
+    const TimePoint autumn = Local(2027, 10, 31, 1, 30);
+    EXPECT_EQ(alarm.GetRemainingTime(autumn), 3600);
+    EXPECT_EQ(alarm.GetRemainingTime(autumn),
+              SystemTimeToTimePoint(alarm.GetNextOccurrence(autumn)) - autumn);
 }
 
 namespace {
