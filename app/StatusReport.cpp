@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -19,19 +18,16 @@ namespace {
 // The JSON report is written member by member, because the order of its members is part of its
 // documented form. Values are written straight into the text: a status of thousands of alarms
 // and starts stays one pass over them.
-using JsonValue = std::string;
 
 // Stored text may hold anything; malformed parts become U+FFFD, so the output is always JSON.
 // Non-ASCII text stays as it is; quotes, backslashes and control characters are escaped.
-JsonValue JsonText(std::string_view utf8)
+void AppendJsonText(std::string& out, std::string_view utf8)
 {
     std::string fixed;
     if (!IsValidUtf8(utf8)) {
         fixed = Utf16ToUtf8(Utf8ToUtf16Lossy(utf8)).value_or(std::string());
         utf8 = fixed;
     }
-    JsonValue out;
-    out.reserve(utf8.size() + 2);
     out += '"';
     // Most texts need no escape at all and go in whole.
     const auto plain = [](char ch) {
@@ -41,7 +37,7 @@ JsonValue JsonText(std::string_view utf8)
     if (std::all_of(utf8.begin(), utf8.end(), plain)) {
         out += utf8;
         out += '"';
-        return out;
+        return;
     }
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
@@ -78,44 +74,56 @@ JsonValue JsonText(std::string_view utf8)
         }
     }
     out += '"';
-    return out;
 }
 
-JsonValue JsonNumber(long long value)
-{
-    return std::to_string(value);
-}
+// Writes one object's members in order, "{"name": value, ...}", into the report's text.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(std::string& out) : m_out(out) { m_out += '{'; }
 
-JsonValue JsonBool(bool value)
-{
-    return value ? "true" : "false";
-}
-
-std::string JsonObject(std::initializer_list<std::pair<const char*, JsonValue>> members)
-{
-    std::string out = "{";
-    for (const auto& [name, value] : members) {
-        if (out.size() > 1)
-            out += ", ";
-        // The names are this file's own, plain words that need no escape.
-        out += '"';
-        out += name;
-        out += "\": ";
-        out += value;
+    JsonObjectWriter& text(const char* name, std::string_view value)
+    {
+        member(name);
+        AppendJsonText(m_out, value);
+        return *this;
     }
-    return out + "}";
-}
-
-std::string JsonArray(const std::vector<std::string>& items)
-{
-    std::string out = "[";
-    for (const std::string& item : items) {
-        if (out.size() > 1)
-            out += ", ";
-        out += item;
+    JsonObjectWriter& number(const char* name, long long value)
+    {
+        member(name);
+        m_out += std::to_string(value);
+        return *this;
     }
-    return out + "]";
-}
+    JsonObjectWriter& boolean(const char* name, bool value)
+    {
+        member(name);
+        m_out += value ? "true" : "false";
+        return *this;
+    }
+    // Null for an empty text.
+    JsonObjectWriter& textOrNull(const char* name, std::string_view value)
+    {
+        if (!value.empty())
+            return text(name, value);
+        member(name);
+        m_out += "null";
+        return *this;
+    }
+    void close() { m_out += '}'; }
+
+private:
+    // The names are this file's own, plain words that need no escape.
+    void member(const char* name)
+    {
+        if (m_members++ > 0)
+            m_out += ", ";
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
+    }
+
+    std::string& m_out;
+    int m_members = 0;
+};
 
 struct AlarmRow {
     std::string key;
@@ -215,27 +223,43 @@ bool WriteStatus(IDevice& device, bool json, std::ostream& out, std::ostream& er
         schedulerProblem.empty() ? ReadNotifications(scheduler) : std::vector<NotificationRow>{};
 
     if (json) {
-        std::vector<std::string> alarms, skipped, starts;
-        for (const AlarmRow& r : rows)
-            alarms.push_back(JsonObject(
-                {{"key", JsonText(r.key)},
-                 {"time", JsonText(r.time)},
-                 {"weekDays", JsonNumber(r.weekDays)},
-                 {"activated", JsonBool(r.activated)},
-                 {"title", JsonText(r.title)},
-                 {"message", JsonText(r.message)},
-                 {"next", JsonText(r.next)},
-                 {"remaining", JsonNumber(r.remaining)},
-                 {"missed", r.missed.empty() ? JsonValue("null") : JsonText(r.missed)}}));
-        for (const std::string& key : report.skippedKeys)
-            skipped.push_back(JsonText(key));
-        for (const NotificationRow& n : notifications)
-            starts.push_back(JsonObject({{"handle", JsonNumber(static_cast<long long>(n.handle))},
-                                         {"application", JsonText(n.application)},
-                                         {"arguments", JsonText(n.arguments)},
-                                         {"start", JsonText(n.start)}}));
-        out << "{\"alarms\": " << JsonArray(alarms) << ", \"skippedKeys\": " << JsonArray(skipped)
-            << ", \"notifications\": " << JsonArray(starts) << "}\n";
+        std::string text = "{\"alarms\": [";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const AlarmRow& r = rows[i];
+            if (i > 0)
+                text += ", ";
+            JsonObjectWriter(text)
+                .text("key", r.key)
+                .text("time", r.time)
+                .number("weekDays", r.weekDays)
+                .boolean("activated", r.activated)
+                .text("title", r.title)
+                .text("message", r.message)
+                .text("next", r.next)
+                .number("remaining", r.remaining)
+                .textOrNull("missed", r.missed)
+                .close();
+        }
+        text += "], \"skippedKeys\": [";
+        for (std::size_t i = 0; i < report.skippedKeys.size(); ++i) {
+            if (i > 0)
+                text += ", ";
+            AppendJsonText(text, report.skippedKeys[i]);
+        }
+        text += "], \"notifications\": [";
+        for (std::size_t i = 0; i < notifications.size(); ++i) {
+            const NotificationRow& n = notifications[i];
+            if (i > 0)
+                text += ", ";
+            JsonObjectWriter(text)
+                .number("handle", static_cast<long long>(n.handle))
+                .text("application", n.application)
+                .text("arguments", n.arguments)
+                .text("start", n.start)
+                .close();
+        }
+        text += "]}\n";
+        out << text;
     } else {
         out << "Quellor on " << device.description() << '\n';
         if (rows.empty())
